@@ -1,0 +1,26 @@
+// Handler boundary: errors never cross the Qt event loop. Every slot that can
+// fail runs its body through guarded(), which shows the error's message in an
+// error box and lets the program go on.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace tanko {
+
+// Title of the error box: the application title, as the toolkit's default
+// error report uses it.
+QString errorBoxTitle();
+
+// Shows the message of the exception in a modal error box.
+void showErrorBox(QWidget* parent, const QString& message);
+
+// Runs f; an escaping exception is reported with showErrorBox. Returns
+// whether f completed.
+bool guarded(QWidget* parent, const std::function<void()>& f);
+
+} // namespace tanko
