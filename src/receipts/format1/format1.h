@@ -10,6 +10,12 @@ namespace tanko::format1 {
 
 void CetakModelA(ReceiptContext& ctx);
 void CetakModelB(ReceiptContext& ctx);
+void CetakModelC(ReceiptContext& ctx);
+void CetakModelD(ReceiptContext& ctx);
+void CetakModelE(ReceiptContext& ctx);
+void CetakModelF(ReceiptContext& ctx);
+void CetakModelG(ReceiptContext& ctx);
+void CetakModelH(ReceiptContext& ctx);
 
 struct Format1Model {
     const char* id;      // name on the command line, e.g. "F1-A"
