@@ -1,0 +1,32 @@
+// The four Format 2 receipts: English labels, values right-aligned to one
+// column that the spacing setting "edSpasiFormat2" widens. Each prints one
+// complete receipt as one raw document.
+#pragma once
+
+#include "print/receiptcontext.h"
+
+#include <vector>
+
+namespace tanko::format2 {
+
+// Station number in large type above the address.
+void CetakFormat2(ReceiptContext& ctx);
+void CetakFormat2D(ReceiptContext& ctx);
+// Free title line in large type above the station number.
+void CetakFormat2B(ReceiptContext& ctx);
+void CetakFormat2C(ReceiptContext& ctx);
+
+// All four throw ConversionError, before any document is begun, when
+// "edSpasiFormat2" is not a whole number.
+
+struct Format2Layout {
+    const char* id;      // name on the command line, e.g. "F2-A"
+    const char* caption; // radio button caption, e.g. "Struk Model A"
+    ReceiptRoutine print;
+};
+
+// In the order of the chooser's radio buttons. The captions do not follow the
+// routine names: "Struk Model A" is CetakFormat2B, "Struk Model C" CetakFormat2.
+const std::vector<Format2Layout>& format2Layouts();
+
+} // namespace tanko::format2
