@@ -18,6 +18,14 @@ void sendLineIfNotEmpty(ReceiptContext& ctx, const std::string& text)
         sendLine(ctx, text);
 }
 
+void sendStationNumberInMode(ReceiptContext& ctx, std::string_view mode)
+{
+    PrintRawString(ctx.printer, mode);
+    PrintRawString(ctx.printer, ctx.form.text("edf1spbunomor"));
+    PrintRawString(ctx.printer, escpos::ModeNormal);
+    PrintRawString(ctx.printer, escpos::CRLF);
+}
+
 void sendAddressBlock(ReceiptContext& ctx)
 {
     sendLine(ctx, ctx.form.text("edf1alamat1")); // sent even when empty

@@ -14,6 +14,10 @@ void sendLine(ReceiptContext& ctx, std::string_view text);
 // Sends text + CR LF only when the text is not empty (blanks count as text).
 void sendLineIfNotEmpty(ReceiptContext& ctx, const std::string& text);
 
+// Station number in a print mode: mode, text, normal mode, CR LF as four
+// chunks, so the line feed itself happens in normal mode.
+void sendStationNumberInMode(ReceiptContext& ctx, std::string_view mode);
+
 // Address lines 1 to 3, telephone, optional empty line, date/time line.
 void sendAddressBlock(ReceiptContext& ctx);
 
