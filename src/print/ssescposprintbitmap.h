@@ -51,4 +51,41 @@ using ISsESCPOSPrintBitmapPtr = std::shared_ptr<ISsESCPOSPrintBitmap>;
 // Factory: a new encoder that decodes files with the given decoder.
 ISsESCPOSPrintBitmapPtr _ESCPOSPrintBitmap(std::shared_ptr<IImageDecoder> decoder);
 
+// Brightness limit: a pixel darker than this prints a dot.
+inline constexpr std::int32_t C_DEFAULT_THRESHOLD = 127;
+
+// Largest width or height the 16-bit raster fields can hold.
+inline constexpr int kMaxBitImageSide = 32767;
+
+// Whether one 0xAARRGGBB pixel prints a dot: fully transparent pixels count
+// as white, other alpha is ignored; brightness 0.3 R + 0.59 G + 0.11 B in
+// extended precision, truncated, below C_DEFAULT_THRESHOLD.
+bool printsDot(std::uint32_t argb);
+
+// Decoded pixels to the dot raster. Throws ImageError for a picture wider or
+// higher than kMaxBitImageSide, std::invalid_argument for an inconsistent image.
+TBitmapData bitmapDataFromPixels(const DecodedImage& image);
+
+// The dot raster as ESC/POS bytes: ESC 3 24, one ESC * 33 stripe of 24 rows
+// per CR LF, ESC 3 30. Throws std::invalid_argument for an inconsistent raster.
+std::string encodeBitImage(const TBitmapData& data);
+
+class TssESCPOSPrintBitmap : public ISsESCPOSPrintBitmap {
+public:
+    explicit TssESCPOSPrintBitmap(std::shared_ptr<IImageDecoder> decoder);
+
+    std::string RenderBitmap(const std::string& ABitmapFileName) override;
+
+    std::int32_t lumThreshold() const { return FLumThreshold; }
+    const TBitmapData& bitmapData() const { return FBitmapData; }
+
+private:
+    void LoadBitmapData();
+
+    std::int32_t FLumThreshold = C_DEFAULT_THRESHOLD;
+    DecodedImage FBitmap;
+    TBitmapData FBitmapData;
+    std::shared_ptr<IImageDecoder> m_decoder;
+};
+
 } // namespace tanko
