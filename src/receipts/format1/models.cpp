@@ -7,6 +7,10 @@ const std::vector<Format1Model>& format1Models()
     static const std::vector<Format1Model> models = {
         {"F1-A", "Struk Model A", &CetakModelA},
         {"F1-B", "Struk Model B", &CetakModelB},
+        {"F1-C", "Struk Model C", &CetakModelC},
+        {"F1-D", "Struk Model D", &CetakModelD},
+        {"F1-E", "Struk Model E", &CetakModelE},
+        {"F1-F", "Struk Model F", &CetakModelF},
     };
     return models;
 }
