@@ -11,6 +11,8 @@ const std::vector<Format1Model>& format1Models()
         {"F1-D", "Struk Model D", &CetakModelD},
         {"F1-E", "Struk Model E", &CetakModelE},
         {"F1-F", "Struk Model F", &CetakModelF},
+        {"F1-G", "Struk Model G", &CetakModelG},
+        {"F1-H", "Struk Model H", &CetakModelH},
     };
     return models;
 }
