@@ -1,4 +1,6 @@
-// The raw printer channel on the CUPS spooler: one raw job per document.
+// The raw printer channel on the CUPS spooler: one raw job per document, on a
+// connection of its own, so a scheduler restarted between two receipts is no
+// trouble and nothing is kept open while the program is idle.
 #pragma once
 
 #include "print/rawprinter.h"
@@ -9,9 +11,18 @@ namespace tanko {
 
 class CupsPrinter : public IRawPrinter {
 public:
-    CupsPrinter();
+    // server: a scheduler socket path or "host:port"; empty means libcups'
+    // default (CUPS_SERVER, then client.conf, then the local scheduler).
+    // The printer list is read here; a scheduler that cannot be reached gives
+    // an empty list, not an error.
+    explicit CupsPrinter(std::string server = {});
     ~CupsPrinter() override;
 
+    CupsPrinter(const CupsPrinter&) = delete;
+    CupsPrinter& operator=(const CupsPrinter&) = delete;
+
+    // Re-reads the local queues (in the scheduler's order) and keeps the
+    // current printer when it is still there.
     std::vector<std::string> printers() override;
     int printerIndex() override;
     void setPrinter(const std::string& name) override;

@@ -1,0 +1,35 @@
+# Shared by scripts/test and scripts/run: packages, configure, build.
+
+TANKO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+TANKO_BUILD=$TANKO_ROOT/build
+
+# Everything the build, the tests and the program need on a bare Debian 12.
+TANKO_PACKAGES=(
+  cmake ninja-build g++ pkg-config git
+  qt6-base-dev libcups2-dev cups cups-client
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core
+)
+
+# Installs whatever is missing; a machine that has everything does no apt work.
+tanko_install_packages() {
+  local missing=() pkg
+  for pkg in "${TANKO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${db:Status-Status}\n' "$pkg" 2>/dev/null | grep -qx installed || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" != 0 ]; then
+    echo "Missing packages: ${missing[*]}. Run this script as root, or install them with apt-get." >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q || return 1
+  apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+}
+
+# Configures (first time) and builds the given targets, or everything.
+tanko_build() {
+  cmake -S "$TANKO_ROOT" -B "$TANKO_BUILD" -G Ninja || return 1
+  cmake --build "$TANKO_BUILD" ${1:+--target "$@"} || return 1
+}

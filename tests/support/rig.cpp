@@ -1,0 +1,132 @@
+#include "support/rig.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace tanko::testrig {
+
+namespace {
+
+std::string env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::filesystem::path captureDir(const std::string& printer)
+{
+    return std::filesystem::path(env("TANKO_CAPTURE_ROOT")) / printer;
+}
+
+// Complete captures (conn-NNNN.bin) in arrival order.
+std::vector<std::filesystem::path> captureFiles(const std::string& printer)
+{
+    std::vector<std::pair<unsigned long, std::filesystem::path>> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(captureDir(printer), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("conn-", 0) == 0 && entry.path().extension() == ".bin")
+            found.emplace_back(std::strtoul(name.c_str() + 5, nullptr, 10), entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::filesystem::path> files;
+    for (auto& item : found)
+        files.push_back(std::move(item.second));
+    return files;
+}
+
+std::string readAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+bool available()
+{
+    for (const char* name : {"CUPS_SERVER", "TANKO_TEST_PRINTERS", "TANKO_REJECT_PRINTER", "TANKO_CAPTURE_ROOT"})
+        if (env(name).empty())
+            return false;
+    return true;
+}
+
+std::vector<std::string> capturePrinters()
+{
+    std::istringstream in(env("TANKO_TEST_PRINTERS"));
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+std::string rejectPrinter()
+{
+    return env("TANKO_REJECT_PRINTER");
+}
+
+std::size_t captureCount(const std::string& printer)
+{
+    return captureFiles(printer).size();
+}
+
+std::vector<std::string> waitForCaptures(const std::string& printer, std::size_t count,
+                                         std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto files = captureFiles(printer);
+    while (files.size() < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        files = captureFiles(printer);
+    }
+    std::vector<std::string> captures;
+    for (const auto& file : files)
+        captures.push_back(readAll(file));
+    return captures;
+}
+
+std::vector<std::string> jobTitles(const std::string& printer)
+{
+    // A connection of our own: the caller's thread may not be the one that
+    // set up libcups' default connection.
+    std::unique_ptr<http_t, void (*)(http_t*)> http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr), httpClose);
+    if (!http)
+        return {};
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http.get(), &jobs, printer.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::pair<int, std::string>> byId;
+    for (int i = 0; i < count; ++i)
+        byId.emplace_back(jobs[i].id, jobs[i].title ? jobs[i].title : "");
+    cupsFreeJobs(count, jobs);
+    std::sort(byId.begin(), byId.end());
+    std::vector<std::string> titles;
+    for (auto& job : byId)
+        titles.push_back(std::move(job.second));
+    return titles;
+}
+
+std::string escaped(const std::string& bytes)
+{
+    std::string out;
+    for (const unsigned char c : bytes) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+} // namespace tanko::testrig

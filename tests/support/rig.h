@@ -1,0 +1,42 @@
+// Access to the private CUPS scheduler that scripts/test starts: its raw test
+// queues print into capture servers, so a test can check what a printer got,
+// byte for byte. Tests that need it start with TANKO_REQUIRE_RIG().
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tanko::testrig {
+
+// Whether the rig's variables are set (CUPS_SERVER, TANKO_TEST_PRINTERS,
+// TANKO_REJECT_PRINTER, TANKO_CAPTURE_ROOT).
+bool available();
+
+// The queues that print into capture servers.
+std::vector<std::string> capturePrinters();
+// The queue that refuses jobs.
+std::string rejectPrinter();
+
+// Complete jobs the printer's capture server has received so far.
+std::size_t captureCount(const std::string& printer);
+
+// Waits until the printer has at least `count` complete captures (or the
+// timeout) and returns all of them, oldest first.
+std::vector<std::string> waitForCaptures(const std::string& printer, std::size_t count,
+                                         std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+// Titles of the printer's jobs in the scheduler (all states), oldest first.
+std::vector<std::string> jobTitles(const std::string& printer);
+
+// Bytes as escaped text (\x1b!\x10Total...), for readable failure messages.
+std::string escaped(const std::string& bytes);
+
+} // namespace tanko::testrig
+
+#define TANKO_REQUIRE_RIG()                                                                        \
+    if (!tanko::testrig::available())                                                              \
+    GTEST_SKIP() << "needs the private CUPS scheduler of scripts/test"
