@@ -538,7 +538,7 @@ private:
 
     void bitImage()
     {
-        if (!have(5))
+        if (!have(3))
             return;
         const int m = at(2);
         const int bytesPerColumn = m == 32 || m == 33 ? 3 : m == 0 || m == 1 ? 1 : 0;
@@ -546,6 +546,8 @@ private:
             skip(3);
             return;
         }
+        if (!have(5))
+            return;
         const std::size_t columns = at(3) + 256u * at(4);
         skip(5);
         Item item;

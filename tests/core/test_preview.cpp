@@ -1,0 +1,378 @@
+// Receipt preview: pixel facts of small known byte streams.
+#include "print/qt/preview.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+
+#include <chrono>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+using namespace std::string_literals;
+using tanko::renderReceiptPreview;
+
+namespace {
+
+const std::string ESC = "\x1b";
+const std::string GS = "\x1d";
+const std::string CRLF = "\r\n";
+
+std::string escaped(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+bool black(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
+
+struct Ink {
+    int count = 0;
+    QRect box;
+};
+
+Ink inkOf(const QImage& img, QRect area = {})
+{
+    if (area.isNull())
+        area = img.rect();
+    Ink ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (black(img, x, y)) {
+                ++ink.count;
+                ink.box |= QRect(x, y, 1, 1);
+            }
+    return ink;
+}
+
+bool rowFullyBlack(const QImage& img, int y, int x0, int x1)
+{
+    for (int x = x0; x < x1; ++x)
+        if (!black(img, x, y))
+            return false;
+    return true;
+}
+
+// A Format 1 style receipt with every command the receipts send.
+std::string sampleReceipt()
+{
+    std::string s = ESC + "@" + ESC + "3\x18";
+    s += ESC + "*\x21\x02\x00" + "\xff\x00\x81\x0f\xf0\x3c" + CRLF;
+    s += ESC + "3\x1e";
+    s += ESC + "! " + "SPBU 34.12345" + ESC + "!\0"s + CRLF;
+    s += "Jl. Raya Bogor Km 30" + CRLF;
+    s += std::string(32, '\xc4') + CRLF;
+    s += ESC + "!\x10" + "Total Harga: Rp.     105.000" + ESC + "!\0"s + CRLF;
+    s += ESC + "!\x11" + "Font B" + ESC + "!\x18" + "Bold" + ESC + "!0" + "Big" + ESC + "!\0"s + CRLF;
+    s += ESC + "-1" + "Catatan" + ESC + "!\0"s + CRLF;
+    s += std::string(32, '\xcd') + CRLF;
+    s += CRLF + CRLF + GS + "V\x42\0"s;
+    return s;
+}
+
+} // namespace
+
+TEST(Preview, PaperWidthFollowsLineLength)
+{
+    const struct {
+        int jml_garis;
+        int dots;
+    } cases[] = {{-1, 384}, {0, 384}, {32, 384}, {33, 576}, {35, 576}, {48, 576}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tanko::paperDotsForLineLength(c.jml_garis), c.dots) << c.jml_garis;
+
+    for (int dots : {384, 576}) {
+        const QImage img = renderReceiptPreview(sampleReceipt(), dots);
+        EXPECT_EQ(img.width(), dots);
+        EXPECT_GT(inkOf(img).count, 0);
+    }
+    EXPECT_THROW(renderReceiptPreview("A", 0), std::invalid_argument);
+}
+
+// The picture's height is the paper fed: line spacing per line, or the
+// tallest item when that is taller; wrapping adds lines.
+TEST(Preview, PaperAdvance)
+{
+    const std::string X32(32, 'X');
+    const struct {
+        const char* what;
+        std::string bytes;
+        int paper;
+        int height;
+    } cases[] = {
+        {"three empty lines", "\n\n\n", 384, 90},
+        {"CR LF is one line end", "AB" + CRLF + "CD" + CRLF, 384, 60},
+        {"lone CR prints like LF", "AB\rCD\n", 384, 60},
+        {"ESC 3 n sets the spacing", ESC + "3\x18\n\n\n", 384, 72},
+        {"ESC @ restores 30", ESC + "3\x18\n" + ESC + "@\n", 384, 54},
+        {"ESC 2 restores 30", ESC + "3\x18" + ESC + "2\n", 384, 30},
+        {"text taller than the spacing", ESC + "3\x0a" + "A\n", 384, 24},
+        {"double height line", ESC + "!\x10" + "A" + ESC + "!\0"s + "b" + CRLF, 384, 48},
+        {"ESC J n feeds n dots", ESC + "J\x32", 384, 50},
+        {"ESC d n feeds n lines", ESC + "d\x03", 384, 90},
+        {"32 Font A cells fill 58 mm exactly", X32 + CRLF, 384, 30},
+        {"the 33rd cell wraps", X32 + "X" + CRLF, 384, 60},
+        {"42 Font B cells fit 58 mm", ESC + "!\x01" + std::string(42, 'X') + CRLF, 384, 30},
+        {"42 Font A cells do not", std::string(42, 'X') + CRLF, 384, 60},
+        {"17 double-width cells wrap", ESC + "! " + std::string(17, 'X') + CRLF, 384, 60},
+        {"48 cells fit 80 mm", std::string(48, 'X') + CRLF, 576, 30},
+        {"unterminated text still shows", "A", 384, 24},
+        {"GS v 0 raster, 10 rows", GS + "v0\0\x01\0\x0a\0"s + std::string(10, '\xff'), 384, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(renderReceiptPreview(c.bytes, c.paper).height(), c.height)
+            << c.what << ": " << escaped(c.bytes);
+}
+
+TEST(Preview, BitImageDotsLandWhereSent)
+{
+    // Two blanks put the image at x = 24; bit 7 of the first byte is the top dot.
+    QImage img = renderReceiptPreview("  " + ESC + "*\x21\x01\0\x80\0\0"s + CRLF, 384);
+    Ink ink = inkOf(img);
+    EXPECT_EQ(ink.count, 1);
+    EXPECT_EQ(ink.box, QRect(24, 0, 1, 1));
+
+    // Bit 0 of the third byte is the 24th row.
+    img = renderReceiptPreview(ESC + "*\x21\x01\0\0\0\x01"s + CRLF, 384);
+    EXPECT_EQ(inkOf(img).box, QRect(0, 23, 1, 1));
+
+    // Ten full columns: a solid block 10 dots wide, 24 high.
+    img = renderReceiptPreview(ESC + "*\x21\x0a\0"s + std::string(30, '\xff') + CRLF, 384);
+    ink = inkOf(img);
+    EXPECT_EQ(ink.count, 240);
+    EXPECT_EQ(ink.box, QRect(0, 0, 10, 24));
+
+    // Stripes with 24-dot spacing join without a gap, as the logo needs.
+    const std::string stripe = ESC + "*\x21\x01\0\xff\xff\xff"s + CRLF;
+    img = renderReceiptPreview(ESC + "3\x18" + stripe + stripe, 384);
+    EXPECT_EQ(img.height(), 48);
+    EXPECT_EQ(inkOf(img).count, 48);
+
+    // Columns past the right edge are dropped, not wrapped.
+    img = renderReceiptPreview(std::string(31, ' ') + ESC + "*\x21\x14\0"s + std::string(60, '\xff') + CRLF, 384);
+    ink = inkOf(img);
+    EXPECT_EQ(ink.box, QRect(372, 0, 12, 24));
+    EXPECT_EQ(img.height(), 30);
+
+    // Raster image: bit 7 is the leftmost dot.
+    img = renderReceiptPreview(GS + "v0\0\x01\0\x01\0\x80"s, 384);
+    EXPECT_EQ(inkOf(img).box, QRect(0, 0, 1, 1));
+}
+
+TEST(Preview, PrintModesScaleAndThickenTheCell)
+{
+    const Ink normal = inkOf(renderReceiptPreview("H" + CRLF, 384));
+    ASSERT_GT(normal.count, 0);
+    EXPECT_LE(normal.box.right(), 11);
+    EXPECT_LE(normal.box.bottom(), 23);
+
+    const Ink wide = inkOf(renderReceiptPreview(ESC + "! H" + CRLF, 384));
+    EXPECT_EQ(wide.box.width(), 2 * normal.box.width());
+    EXPECT_EQ(wide.box.height(), normal.box.height());
+
+    const Ink tall = inkOf(renderReceiptPreview(ESC + "!\x10" + "H" + CRLF, 384));
+    EXPECT_EQ(tall.box.height(), 2 * normal.box.height());
+    EXPECT_EQ(tall.box.width(), normal.box.width());
+
+    const Ink both = inkOf(renderReceiptPreview(ESC + "!0H" + CRLF, 384));
+    EXPECT_EQ(both.count, 4 * normal.count);
+
+    const Ink bold = inkOf(renderReceiptPreview(ESC + "!\x08" + "H" + CRLF, 384));
+    EXPECT_GT(bold.count, normal.count);
+
+    // Font B: a 9 x 17 cell, so its glyph and its line of cells are narrower.
+    const Ink small = inkOf(renderReceiptPreview(ESC + "!\x01" + "H" + CRLF, 384));
+    EXPECT_LT(small.box.width(), normal.box.width());
+    EXPECT_LE(small.box.right(), 8);
+    const Ink tenA = inkOf(renderReceiptPreview(std::string(10, 'H') + CRLF, 384));
+    const Ink tenB = inkOf(renderReceiptPreview(ESC + "!\x01" + std::string(10, 'H') + CRLF, 384));
+    EXPECT_GT(tenA.box.right(), 108);
+    EXPECT_LE(tenB.box.right(), 89);
+
+    // Cells of different heights on one line stand on its bottom edge.
+    const QImage mixed = renderReceiptPreview(ESC + "!\x10" + "H" + ESC + "!\0"s + "H" + CRLF, 384);
+    const Ink right = inkOf(mixed, QRect(12, 0, 12, 48));
+    EXPECT_EQ(right.box.bottom(), 24 + normal.box.bottom());
+}
+
+TEST(Preview, Underline)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        int thickness;
+    } cases[] = {
+        {"ESC - 1", ESC + "-1" + "AB" + CRLF, 1},
+        {"ESC - 2", ESC + "-2" + "AB" + CRLF, 2},
+        {"ESC ! bit 7", ESC + "!\x80" + "AB" + CRLF, 1},
+        {"ESC - 0 ends it", ESC + "-1" + ESC + "-0" + "AB" + CRLF, 0},
+        {"ESC ! 0 ends ESC - 1", ESC + "-1" + ESC + "!\0"s + "AB" + CRLF, 0},
+        {"ESC @ ends it", ESC + "-1" + ESC + "@" + "AB" + CRLF, 0},
+    };
+    for (const auto& c : cases) {
+        const QImage img = renderReceiptPreview(c.bytes, 384);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(rowFullyBlack(img, 23 - k, 0, 24), k < c.thickness) << c.what << ", row " << 23 - k;
+    }
+}
+
+TEST(Preview, LineDrawingBytesJoinAcrossCells)
+{
+    auto fullRows = [](const QImage& img, int x1) {
+        std::vector<int> rows;
+        for (int y = 0; y < img.height(); ++y)
+            if (rowFullyBlack(img, y, 0, x1))
+                rows.push_back(y);
+        return rows;
+    };
+    // Single line: one continuous band across all 32 cells.
+    std::vector<int> rows = fullRows(renderReceiptPreview(std::string(32, '\xc4') + CRLF, 384), 384);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back() - rows.front() + 1, static_cast<int>(rows.size())) << "one band";
+
+    // Double line: two continuous bands with white between them.
+    rows = fullRows(renderReceiptPreview(std::string(48, '\xcd') + CRLF, 576), 576);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_GT(rows.back() - rows.front() + 1, static_cast<int>(rows.size())) << "a gap between the bands";
+
+    // In Font B and in double width the cells still join.
+    EXPECT_FALSE(fullRows(renderReceiptPreview(ESC + "!\x01" + std::string(42, '\xc4') + CRLF, 384), 378).empty());
+    EXPECT_FALSE(fullRows(renderReceiptPreview(ESC + "! " + std::string(16, '\xcd') + CRLF, 384), 384).empty());
+
+    // Every other byte from 0x21 up draws something (the no-break space 0xFF excepted).
+    for (int b = 0x21; b < 0xff; ++b)
+        EXPECT_GT(inkOf(renderReceiptPreview(std::string(1, static_cast<char>(b)), 384)).count, 0)
+            << "byte " << std::hex << b;
+}
+
+TEST(Preview, CutDrawsADashedLineAcrossThePaper)
+{
+    for (const std::string& cut : {GS + "V\x42\0"s, GS + "V\0"s, GS + "V1", ESC + "i"}) {
+        const QImage img = renderReceiptPreview("A" + CRLF + cut, 384);
+        ASSERT_GT(img.height(), 30) << escaped(cut);
+        const Ink below = inkOf(img, QRect(0, 30, 384, img.height() - 30));
+        EXPECT_LE(below.box.left(), 6) << escaped(cut);
+        EXPECT_GE(below.box.right(), 370) << escaped(cut);
+        EXPECT_LE(below.box.height(), 3) << escaped(cut);
+        const int dashes = below.count / below.box.height();
+        EXPECT_GT(dashes, 384 / 4) << escaped(cut);
+        EXPECT_LT(dashes, 384 * 3 / 4) << escaped(cut);
+    }
+    // Function B feeds n more dots before the cut.
+    EXPECT_EQ(renderReceiptPreview(GS + "V\x42\x14", 384).height(),
+              renderReceiptPreview(GS + "V\x42\0"s, 384).height() + 20);
+}
+
+// Commands the preview does not draw take their parameters with them: none
+// of these bytes may print as text.
+TEST(Preview, NonPrintingSequencesConsumeTheirParameters)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"ESC t n", ESC + "tA"},
+        {"ESC R n", ESC + "RA"},
+        {"ESC p m t1 t2", ESC + "p0AA"},
+        {"ESC c 3 n", ESC + "c3A"},
+        {"ESC D tabs NUL", ESC + "DAB\0"s},
+        {"ESC & y c1 c2 x data", ESC + "&\x01" + "AA\x02" + "AA"},
+        {"ESC ( A pL pH", ESC + "(A\x03\0AAA"s},
+        {"ESC @ drops the unprinted line", "ABC" + ESC + "@"},
+        {"GS ( k pL pH", GS + "(k\x04\0"s + "1PAB"},
+        {"GS k m data NUL", GS + "k\x04" + "ABC\0"s},
+        {"GS k m n data", GS + "kA\x03" + "ABC"},
+        {"GS H n", GS + "HA"},
+        {"GS L nL nH", GS + "LAA"},
+        {"GS * x y data", GS + "*\x01\x01" + std::string(8, 'A')},
+        {"GS 8 L p1-p4 data", GS + "8L\x02\0\0\0AA"s},
+        {"FS p n m", "\x1cpAA"},
+        {"DLE EOT n", "\x10\x04" + "A"s},
+        {"ESC * with an unknown mode drops only ESC * m", ESC + "*\x05"},
+    };
+    for (const auto& c : cases) {
+        const QImage img = renderReceiptPreview(c.bytes + "\n", 384);
+        EXPECT_EQ(inkOf(img).count, 0) << c.what << ": " << escaped(c.bytes);
+        EXPECT_EQ(img.height(), 30) << c.what;
+    }
+}
+
+TEST(Preview, SurvivesGarbageAndTruncation)
+{
+    const std::string receipt = sampleReceipt();
+    for (std::size_t n = 0; n <= receipt.size(); ++n) {
+        const QImage img = renderReceiptPreview(receipt.substr(0, n), 384);
+        ASSERT_EQ(img.width(), 384) << n;
+        ASSERT_GE(img.height(), 1) << n;
+    }
+
+    std::mt19937 rng(20250312);
+    std::uniform_int_distribution<int> byte(0, 255), length(0, 3000);
+    for (int k = 0; k < 200; ++k) {
+        std::string bytes(static_cast<std::size_t>(length(rng)), '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(byte(rng));
+        // Bias towards command starts so the parsers are exercised.
+        for (std::size_t i = 0; i < bytes.size(); i += 7)
+            bytes[i] = "\x1b\x1d\x1c\x10\n"[i % 5];
+        const QImage img = renderReceiptPreview(bytes, 576);
+        ASSERT_EQ(img.width(), 576) << k;
+        ASSERT_LE(img.height(), tanko::kMaxPreviewDots) << k;
+    }
+
+    // Huge declared sizes with no data, and endless feeds, end quickly and within the cap.
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& bytes : {ESC + "*\x21\xff\xff", GS + "v0\0\xff\xff\xff\xff"s, GS + "8L\xff\xff\xff\xff",
+                                     std::string(200000, '\n'), [] {
+                                         std::string s;
+                                         for (int i = 0; i < 2000; ++i)
+                                             s += ESC + "d\xff";
+                                         return s;
+                                     }()}) {
+        const QImage img = renderReceiptPreview(bytes, 384);
+        EXPECT_LE(img.height(), tanko::kMaxPreviewDots) << escaped(bytes.substr(0, 12));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(Preview, JustificationShiftsTheLine)
+{
+    const Ink centred = inkOf(renderReceiptPreview(ESC + "a1" + "HH" + CRLF, 384));
+    EXPECT_NEAR(centred.box.center().x(), 192, 4);
+    const Ink right = inkOf(renderReceiptPreview(ESC + "a\x02" + "HH" + CRLF, 384));
+    EXPECT_GE(right.box.right(), 372);
+}
+
+TEST(Preview, SamplePictureFitsTheChooserArea)
+{
+    QImage tall(384, 1152, QImage::Format_Grayscale8);
+    tall.fill(0);
+    QImage fitted = tanko::fitSamplePicture(tall);
+    ASSERT_EQ(fitted.size(), QSize(300, 450));
+    // 384 x 1152 scales to 150 x 450, centred.
+    EXPECT_FALSE(black(fitted, 70, 200));
+    EXPECT_TRUE(black(fitted, 80, 200));
+    EXPECT_TRUE(black(fitted, 220, 449));
+    EXPECT_FALSE(black(fitted, 230, 200));
+
+    QImage shortPaper(384, 100, QImage::Format_Grayscale8);
+    shortPaper.fill(0);
+    fitted = tanko::fitSamplePicture(shortPaper);
+    EXPECT_TRUE(black(fitted, 150, 2)) << "top-aligned";
+    EXPECT_FALSE(black(fitted, 150, 200)) << "white below";
+
+    fitted = tanko::fitSamplePicture(QImage(), {100, 50});
+    ASSERT_EQ(fitted.size(), QSize(100, 50));
+    EXPECT_EQ(inkOf(fitted).count, 0);
+}
