@@ -242,7 +242,10 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
         setError(error, describe(file));
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // Flush before commit: QSaveFile only remembers write errors of its own
+    // writeData, so a failure while emptying the buffer (disk full, size
+    // limit) would otherwise commit a cut-off file over the good one.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         setError(error, describe(file));
         file.cancelWriting();
         return false;

@@ -1,0 +1,279 @@
+#include "app/core/datafile.h"
+#include "core/filesizelimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace tanko;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A form with a distinct value in every control, so that a swapped line shows.
+FormTable distinctForm()
+{
+    FormTable form;
+    for (const DataLine& line : dataFileTable()) {
+        if (line.kind == DataLineKind::Text)
+            form.setText(line.name, "v" + std::to_string(line.number));
+        else if (line.kind == DataLineKind::Check)
+            form.setChecked(line.name, line.number % 2 == 0);
+    }
+    return form;
+}
+
+} // namespace
+
+TEST(DataFileTable, EveryControlHasOneLine)
+{
+    const auto& table = dataFileTable();
+    std::set<std::string_view> names;
+    int markers = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].number, int(i) + 1);
+        if (table[i].kind == DataLineKind::Marker)
+            ++markers;
+        else
+            EXPECT_TRUE(names.insert(table[i].name).second) << table[i].name;
+    }
+    EXPECT_EQ(markers, 6);
+    EXPECT_EQ(names.size(), 55u);
+    for (const char* name : {"edf1alamat1b", "edf2alamat3", "cbxPrinter", "cbxCetakTebalAlamat1", "edf1KM"})
+        EXPECT_TRUE(names.count(name)) << name;
+}
+
+TEST(DataFileFormat, SerializesInTableOrderWithCrLf)
+{
+    FormTable form = distinctForm();
+    const std::vector<std::string> lines = serializeForm(form);
+    ASSERT_EQ(lines.size(), 61u);
+    EXPECT_EQ(lines[0], "FORMAT1");
+    EXPECT_EQ(lines[1], "v2");
+    EXPECT_EQ(lines[6], std::string(34, '-'));
+    EXPECT_EQ(lines[14], std::string(34, '='));
+    EXPECT_EQ(lines[22], "FORMAT2");
+    EXPECT_EQ(lines[26], "--------");
+    EXPECT_EQ(lines[40], "SETING");
+    EXPECT_EQ(lines[43], "1");  // line 44 is a check box
+    EXPECT_EQ(lines[48], "0");  // line 49
+    EXPECT_EQ(lines[54], "v55"); // the printer box by its text
+    EXPECT_EQ(encodeDataLines({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
+}
+
+TEST(DataFileFormat, DefaultsForFirstStart)
+{
+    const std::vector<std::string> lines = defaultDataLines("Kasir");
+    ASSERT_EQ(lines.size(), 61u);
+    EXPECT_EQ(lines[5], "KAMIS, 10 Mei 2018 13:09:01");
+    EXPECT_EQ(lines[13], "110.000");
+    EXPECT_EQ(lines[26], ""); // the dash marker is empty in the first file
+    EXPECT_EQ(lines[42], "32");
+    EXPECT_EQ(lines[49], "SELAMAT DATANG");
+    EXPECT_EQ(lines[54], "Kasir");
+    EXPECT_EQ(lines[55], "0");
+    EXPECT_EQ(defaultDataLines("")[54], "");
+}
+
+TEST(DataFileFormat, SplitsAnyLineEnd)
+{
+    const struct {
+        QByteArray bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"\r\n", {""}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\rb\n\n", {"a", "", "b", ""}},
+        {"1 \r\ntrue", {"1 ", "true"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitDataLines(c.bytes), c.lines) << c.bytes.toStdString();
+}
+
+TEST(DataFileFormat, RoundTrip)
+{
+    const FormTable original = distinctForm();
+    FormTable restored;
+    applyDataLines(splitDataLines(encodeDataLines(serializeForm(original))), restored);
+    EXPECT_EQ(serializeForm(restored), serializeForm(original));
+}
+
+TEST(DataFileFormat, AppliesByLineNumberOnly)
+{
+    FormTable form = distinctForm();
+    std::vector<std::string> lines(50, "x");
+    lines[0] = "not a marker";      // markers are never checked
+    lines[43] = "1 ";              // line 44: check boxes need exactly "1"
+    lines[47] = "true";            // line 48
+    lines[48] = "1";               // line 49
+    lines[42] = "123";             // line 43 longer than typing allows
+    applyDataLines(lines, form);
+
+    EXPECT_EQ(form.text("edf1spbunomor"), "x");
+    EXPECT_FALSE(form.checked("cbxbariskosong_tanggaljam"));
+    EXPECT_FALSE(form.checked("cbxCetakTebalAlamat1"));
+    EXPECT_TRUE(form.checked("cbxtanggaljamotom"));
+    EXPECT_EQ(form.text("edJmlGaris"), "123");
+    EXPECT_EQ(form.text("edf2title"), "x");
+    // Lines 51 onwards are missing: their controls keep what they had.
+    EXPECT_EQ(form.text("edImgLogo"), "v51");
+    EXPECT_EQ(form.text("cbxPrinter"), "v55");
+    EXPECT_TRUE(form.checked("cbxGarisSamaDengan") == (61 % 2 == 0));
+
+    // Lines past 61 are read and ignored.
+    std::vector<std::string> longer(70, "y");
+    FormTable other;
+    applyDataLines(longer, other);
+    EXPECT_EQ(other.text("edf1spbunomor"), "y");
+    EXPECT_EQ(other.text("FORMAT1"), "");
+
+    // An empty file is one empty line 1, which is a marker: nothing changes.
+    FormTable untouched = distinctForm();
+    applyDataLines(splitDataLines(""), untouched);
+    EXPECT_EQ(serializeForm(untouched), serializeForm(distinctForm()));
+}
+
+TEST(DataFileFormat, StartupState)
+{
+    FormTable form = distinctForm();
+    applyStartupState(form);
+    EXPECT_EQ(form.text("edf1spbunomor"), "edf1spbunomor");
+    EXPECT_EQ(form.text("edf2keterangan3"), "edf2keterangan3");
+    EXPECT_EQ(form.text("edsetingprinterfeed"), "e");
+    EXPECT_EQ(form.text("edSpasiFormat2"), "e");
+    EXPECT_EQ(form.text("edJmlGaris"), "ed");
+    EXPECT_EQ(form.text("edImgLogo"), "");
+    EXPECT_EQ(form.text("edf1alamat1b"), "");
+    EXPECT_EQ(form.text("edf2alamat3"), "");
+    EXPECT_EQ(form.text("cbxPrinter"), "cbxPrinter");
+    for (const DataLine& line : dataFileTable()) {
+        if (line.kind == DataLineKind::Check) {
+            EXPECT_FALSE(form.checked(line.name)) << line.name;
+        }
+    }
+
+    applyStartupState(form, {"Kasir", "Gudang"});
+    EXPECT_EQ(form.text("cbxPrinter"), "Kasir");
+}
+
+class DataFolder : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dataFilePath(dir.path()); }
+};
+
+TEST_F(DataFolder, FirstLoadCreatesTheDefaultFile)
+{
+    FormTable form;
+    applyStartupState(form, {"Kasir"});
+    ASSERT_EQ(loadReceiptData(dir.path(), form, "Kasir"), LoadResult::Loaded);
+
+    const QByteArray bytes = readAll(path());
+    EXPECT_EQ(bytes, encodeDataLines(defaultDataLines("Kasir")));
+    EXPECT_EQ(bytes.count("\r\n"), 61);
+    EXPECT_TRUE(bytes.startsWith("FORMAT1\r\nSPBU.54.631.08\r\n"));
+    EXPECT_EQ(form.text("edf1total"), "110.000");
+    EXPECT_EQ(form.text("edf2title"), "SELAMAT DATANG");
+    EXPECT_EQ(form.text("edSpasiFormat2"), "0");
+    EXPECT_EQ(form.text("edf2keterangan2"), "");
+    EXPECT_TRUE(form.checked("cbxbariskosong_tanggaljam"));
+}
+
+TEST_F(DataFolder, ExistingFileIsReadNotReplaced)
+{
+    ASSERT_TRUE(writeBytes(path(), "FORMAT1\nSPBU 1"));
+    FormTable form;
+    ASSERT_EQ(loadReceiptData(dir.path(), form, "Kasir"), LoadResult::Loaded);
+    EXPECT_EQ(form.text("edf1spbunomor"), "SPBU 1");
+    EXPECT_EQ(form.text("edf1alamat1"), ""); // not in the file, not defaulted
+    EXPECT_EQ(readAll(path()), QByteArray("FORMAT1\nSPBU 1"));
+}
+
+TEST_F(DataFolder, SaveThenLoad)
+{
+    const FormTable original = distinctForm();
+    QString error;
+    ASSERT_TRUE(saveReceiptData(dir.path(), original, &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path()), encodeDataLines(serializeForm(original)));
+
+    FormTable restored;
+    ASSERT_TRUE(loadDataFile(path(), restored, &error));
+    EXPECT_EQ(serializeForm(restored), serializeForm(original));
+}
+
+TEST_F(DataFolder, FailedWriteKeepsThePreviousFileWhole)
+{
+    const QByteArray previous = encodeDataLines(defaultDataLines("Kasir"));
+    ASSERT_TRUE(writeBytes(path(), previous));
+
+    FormTable form = distinctForm();
+    form.setText("edf1keterangan1", std::string(4000, 'x'));
+    QString error;
+    {
+        FileSizeLimit limit(1024); // the new file outgrows this part-way
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(saveReceiptData(dir.path(), form, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(path()), previous);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"defdata.str"}); // no temp file left
+}
+
+TEST_F(DataFolder, MissingFolderFails)
+{
+    const QString missing = dir.filePath("nowhere");
+    FormTable form = distinctForm();
+    QString error;
+    EXPECT_FALSE(saveReceiptData(missing, form, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(loadReceiptData(missing, form, "Kasir"), LoadResult::CreateFailed);
+    EXPECT_EQ(serializeForm(form), serializeForm(distinctForm()));
+
+    error.clear();
+    EXPECT_FALSE(loadDataFile(dataFilePath(missing), form, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("defdata.str")));
+}
+
+TEST_F(DataFolder, CopyReplacesAndKeepsModificationTime)
+{
+    const QString from = dir.filePath("a.tko");
+    const QString to = dir.filePath("b.tko");
+    ASSERT_TRUE(writeBytes(from, "new\r\n"));
+    ASSERT_TRUE(writeBytes(to, "old and longer\r\n"));
+    const QDateTime stamp(QDate(2020, 2, 3), QTime(4, 5, 6));
+    {
+        QFile f(from);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    QString error;
+    ASSERT_TRUE(copyReplacing(from, to, &error)) << error.toStdString();
+    EXPECT_EQ(readAll(to), QByteArray("new\r\n"));
+    EXPECT_EQ(QFileInfo(to).lastModified(), stamp);
+
+    EXPECT_FALSE(copyReplacing(dir.filePath("missing.tko"), to, &error));
+    EXPECT_EQ(readAll(to), QByteArray("new\r\n"));
+}
