@@ -37,6 +37,7 @@ constexpr int kDefaultLineSpacing = 30; // ESC 2: 3.75 mm at 8 dots per mm
 constexpr int kCutMargin = 6;           // blank paper either side of the drawn cut
 constexpr int kCutDash = 6;
 constexpr std::size_t kMaxItemsPerLine = 4096; // the printer's line buffer is finite too
+constexpr std::uint8_t kInk = 0;                 // grey level of a printed dot
 
 struct CellSize {
     int w;
@@ -227,11 +228,23 @@ struct Item {
     int dotH = 1;
 };
 
+// Runs through the stream twice: once to learn the paper length, then to
+// draw into a picture of that size (growing a raster line by line costs
+// more than the second parse).
 class Renderer {
 public:
-    Renderer(std::string_view bytes, int width) : m_in(bytes), m_width(width) {}
+    Renderer(std::string_view bytes, int width, QImage* canvas = nullptr) : m_in(bytes), m_width(width)
+    {
+        if (canvas) {
+            m_bits = canvas->bits();
+            m_stride = canvas->bytesPerLine();
+            m_rows = canvas->height();
+        }
+    }
 
-    QImage run()
+    int paperLength() const { return std::max(1, std::min(m_y, kMaxPreviewDots)); }
+
+    void run()
     {
         while (m_pos < m_in.size() && m_y < kMaxPreviewDots) {
             const std::uint8_t b = at(0);
@@ -263,7 +276,6 @@ public:
         }
         if (!m_line.empty() && m_y < kMaxPreviewDots)
             printLine(0);
-        return image();
     }
 
 private:
@@ -585,7 +597,6 @@ private:
         const std::string_view data = m_in.substr(m_pos, available);
         skip(size);
         const int rows = widthBytes == 0 ? height : static_cast<int>((available + widthBytes - 1) / widthBytes);
-        ensureRows(m_y + rows * dotH);
         for (std::size_t i = 0; i < data.size(); ++i) {
             const int row = static_cast<int>(i / widthBytes), byteX = static_cast<int>(i % widthBytes);
             const auto bits = static_cast<std::uint8_t>(data[i]);
@@ -601,7 +612,6 @@ private:
         if (!m_line.empty())
             printLine(m_lineSpacing);
         m_y += feed + kCutMargin;
-        ensureRows(m_y + 2);
         for (int x = 0; x < m_width; x += 2 * kCutDash)
             fillDots(x, m_y, kCutDash, 2);
         m_y += 2 + kCutMargin;
@@ -630,7 +640,6 @@ private:
             right = std::max(right, std::min(m_width, item.x + item.w));
         }
         const int shift = alignShift(right);
-        ensureRows(m_y + height);
         for (const Item& item : m_line) {
             const int top = m_y + height - item.h;
             if (item.mask)
@@ -646,12 +655,14 @@ private:
     void drawCharacter(const Item& item, int left, int top)
     {
         const int glyphW = item.cell.w * item.widthMul;
-        for (int y = 0; y < item.h; ++y) {
-            const std::uint8_t* row = item.mask->data() + (y / item.heightMul) * item.cell.w;
-            for (int x = 0; x < item.w; ++x) {
-                const bool ink = x < glyphW && row[x / item.widthMul];
+        const int x0 = std::max(0, -left), x1 = std::min(item.w, m_width - left);
+        for (int y = std::max(0, -top); y < std::min(item.h, m_rows - top); ++y) {
+            const std::uint8_t* mask = item.mask->data() + (y / item.heightMul) * item.cell.w;
+            std::uint8_t* dots = dotRow(top + y) + left;
+            for (int x = x0; x < x1; ++x) {
+                const bool ink = x < glyphW && mask[x / item.widthMul];
                 if (ink != item.reverse)
-                    fillDots(left + x, top + y, 1, 1);
+                    dots[x] = kInk;
             }
         }
         if (item.underline > 0 && !item.reverse)
@@ -666,34 +677,15 @@ private:
                     fillDots(left + static_cast<int>(col) * item.dotW, top + bit * item.dotH, item.dotW, item.dotH);
     }
 
-    void ensureRows(int rows)
-    {
-        rows = std::min(rows, kMaxPreviewDots);
-        const auto needed = static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_width);
-        if (m_dots.size() < needed)
-            m_dots.resize(needed, 0);
-    }
+    std::uint8_t* dotRow(int y) { return m_bits + static_cast<qsizetype>(y) * m_stride; }
 
+    // Prints the dots of a rectangle, clipped to the paper (nothing while measuring).
     void fillDots(int x0, int y0, int w, int h)
     {
-        const int rows = static_cast<int>(m_dots.size() / static_cast<std::size_t>(m_width));
-        for (int y = std::max(0, y0); y < std::min(rows, y0 + h); ++y)
-            for (int x = std::max(0, x0); x < std::min(m_width, x0 + w); ++x)
-                m_dots[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = 1;
-    }
-
-    QImage image()
-    {
-        const int height = std::max(1, std::min(m_y, kMaxPreviewDots));
-        ensureRows(height);
-        QImage out(m_width, height, QImage::Format_Grayscale8);
-        for (int y = 0; y < height; ++y) {
-            uchar* line = out.scanLine(y);
-            const std::uint8_t* dots = m_dots.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
-            for (int x = 0; x < m_width; ++x)
-                line[x] = dots[x] ? 0 : 255;
-        }
-        return out;
+        const int xa = std::max(0, x0), xb = std::min(m_width, x0 + w);
+        for (int y = std::max(0, y0); y < std::min(m_rows, y0 + h); ++y)
+            if (xa < xb)
+                std::fill(dotRow(y) + xa, dotRow(y) + xb, kInk);
     }
 
     std::string_view m_in;
@@ -705,7 +697,10 @@ private:
     std::vector<Item> m_line;
     int m_x = 0;
     int m_y = 0;
-    std::vector<std::uint8_t> m_dots;
+    // The canvas: 8-bit grey rows, none while measuring.
+    std::uint8_t* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    int m_rows = 0;
 };
 
 } // namespace
@@ -714,7 +709,12 @@ QImage renderReceiptPreview(std::string_view bytes, int paperDots)
 {
     if (paperDots < 8 || paperDots > 4096)
         throw std::invalid_argument("preview paper width out of range: " + std::to_string(paperDots) + " dots");
-    return Renderer(bytes, paperDots).run();
+    Renderer measure(bytes, paperDots);
+    measure.run();
+    QImage paper(paperDots, measure.paperLength(), QImage::Format_Grayscale8);
+    paper.fill(0xff);
+    Renderer(bytes, paperDots, &paper).run();
+    return paper;
 }
 
 QImage fitSamplePicture(const QImage& paper, QSize box)
