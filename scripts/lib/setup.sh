@@ -1,7 +1,8 @@
 # Shared by scripts/test and scripts/run: packages, configure, build.
 
 TANKO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-TANKO_BUILD=$TANKO_ROOT/build
+# TANKO_BUILD_DIR picks another build folder (relative to the checkout).
+TANKO_BUILD=$TANKO_ROOT/${TANKO_BUILD_DIR:-build}
 
 # Everything the build, the tests and the program need on a bare Debian 12.
 TANKO_PACKAGES=(

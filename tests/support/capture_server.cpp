@@ -125,14 +125,19 @@ int main(int argc, char** argv)
             }
             if (n < 0 && errno == EINTR)
                 continue;
-            // End of the job: complete the file before anyone can see it as
-            // .bin, then close our side (the backend waits for that).
             Connection& conn = open.at(fd);
             conn.out.close();
-            std::error_code ec;
-            std::filesystem::rename(conn.part, conn.bin, ec);
-            if (ec)
-                std::cerr << "tanko_capture_server: rename " << conn.part << ": " << ec.message() << '\n';
+            if (n == 0) {
+                // End of the job: the file is complete before anyone can see
+                // it as .bin; then our side closes (the backend waits for it).
+                std::error_code ec;
+                std::filesystem::rename(conn.part, conn.bin, ec);
+                if (ec)
+                    std::cerr << "tanko_capture_server: rename " << conn.part << ": " << ec.message() << '\n';
+            } else {
+                // A reset connection is not a whole job: it stays .part.
+                std::cerr << "tanko_capture_server: " << conn.part << ": " << std::strerror(errno) << '\n';
+            }
             close(fd);
             open.erase(fd);
         }
