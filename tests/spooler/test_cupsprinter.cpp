@@ -182,7 +182,7 @@ TEST_F(CupsPrinterTest, RefusalsAreReportedAndPrintNothing)
     printer.setPrinter(reject);
     const std::string refused = failureOf([&] { printer.beginDoc(tanko::kReceiptTitle); });
     EXPECT_THAT(refused, HasSubstr("\"" + reject + "\""));
-    EXPECT_THAT(refused, HasSubstr("not accepting jobs"));
+    EXPECT_THAT(refused, HasSubstr("server-error-not-accepting-jobs"));
     EXPECT_EQ(jobTitles(reject).size(), rejectJobs);
     EXPECT_EQ(captureCount(reject), 0u);
 
@@ -193,7 +193,7 @@ TEST_F(CupsPrinterTest, RefusalsAreReportedAndPrintNothing)
     ASSERT_EQ(std::system(("lpadmin -x " + gone).c_str()), 0);
     const std::string unknown = failureOf([&] { printer.beginDoc(tanko::kReceiptTitle); });
     EXPECT_THAT(unknown, HasSubstr("\"" + gone + "\" tidak dikenal"));
-    EXPECT_THAT(unknown, HasSubstr("does not exist"));
+    EXPECT_THAT(unknown, HasSubstr("client-error-not-found"));
 
     // After all that the channel is idle and prints normally.
     printer.setPrinter(first);
