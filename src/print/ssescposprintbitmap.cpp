@@ -78,18 +78,35 @@ bool boundaryDot(std::uint32_t argb)
     return std::binary_search(std::begin(kBoundaryDots), std::end(kBoundaryDots), argb & 0x00ffffffu);
 }
 
+// Dots of one row. Blocks of 16 pixels go through local arrays with 16-bit
+// sums so that the compiler can vectorise them (no aliasing between pixels
+// and dots, no widening); exact-boundary colours are settled afterwards.
 void convertRow(const std::uint32_t* pixels, std::uint8_t* dots, std::size_t width)
 {
+    constexpr std::size_t kBlock = 16;
     bool onBoundary = false;
-    for (std::size_t x = 0; x < width; ++x) {
-        const std::uint32_t p = pixels[x];
-        const int sum = weightedSum(p);
-        dots[x] = (sum < kBrightnessLimit) & !isFullyTransparent(p);
+    std::size_t x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+        std::uint32_t in[kBlock];
+        std::uint8_t out[kBlock];
+        std::memcpy(in, pixels + x, sizeof in);
+        std::uint16_t boundary = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            const auto sum = static_cast<std::uint16_t>(weightedSum(in[i]));
+            out[i] = (sum < kBrightnessLimit) & !isFullyTransparent(in[i]);
+            boundary |= sum == kBrightnessLimit;
+        }
+        std::memcpy(dots + x, out, sizeof out);
+        onBoundary |= boundary != 0;
+    }
+    for (; x < width; ++x) {
+        const int sum = weightedSum(pixels[x]);
+        dots[x] = (sum < kBrightnessLimit) & !isFullyTransparent(pixels[x]);
         onBoundary |= sum == kBrightnessLimit;
     }
     if (!onBoundary)
         return;
-    for (std::size_t x = 0; x < width; ++x) {
+    for (x = 0; x < width; ++x) {
         if (weightedSum(pixels[x]) == kBrightnessLimit)
             dots[x] = printsDot(pixels[x]);
     }

@@ -1,0 +1,116 @@
+// Logo encoder: whole RenderBitmap on PNG files (decoding included), the
+// decoding alone, and the encoding alone from decoded pixels.
+#include "print/qt/logo.h"
+#include "print/qt/qimagedecoder.h"
+#include "print/ssescposprintbitmap.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+using namespace tanko;
+
+namespace {
+
+// A picture with gradients and fine detail, so that neither the PNG nor the
+// dot raster is trivially uniform.
+QImage pattern(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int r = x * 255 / width;
+            const int g = y * 255 / height;
+            const int b = (x ^ y) & 0xff;
+            image.setPixel(x, y, qRgba(r, g, b, ((x / 16 + y / 16) % 5) ? 255 : 0));
+        }
+    }
+    return image;
+}
+
+QImage benchPicture(int width, int height)
+{
+    if (width == 298 && height == 65)
+        return builtInLogo();
+    return pattern(width, height);
+}
+
+// PNG files made once, in a folder removed at exit.
+std::string pngFile(int width, int height)
+{
+    static QTemporaryDir dir;
+    static std::map<std::pair<int, int>, std::string> files;
+    auto& file = files[{width, height}];
+    if (file.empty()) {
+        const QString path = dir.filePath(QStringLiteral("bench-%1x%2.png").arg(width).arg(height));
+        if (!benchPicture(width, height).save(path, "PNG"))
+            throw std::runtime_error("cannot write " + path.toStdString());
+        file = path.toStdString();
+    }
+    return file;
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({298, 65})->Args({576, 400})->Args({2000, 2000})->Unit(benchmark::kMicrosecond);
+}
+
+void BM_RenderBitmapPng(benchmark::State& state)
+{
+    const std::string file = pngFile(int(state.range(0)), int(state.range(1)));
+    const auto decoder = std::make_shared<QImageDecoder>();
+    for (auto _ : state) {
+        const std::string bytes = _ESCPOSPrintBitmap(decoder)->RenderBitmap(file);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_RenderBitmapPng)->Apply(sizes);
+
+void BM_DecodePng(benchmark::State& state)
+{
+    const std::string file = pngFile(int(state.range(0)), int(state.range(1)));
+    QImageDecoder decoder;
+    for (auto _ : state) {
+        const DecodedImage image = decoder.decode(file);
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+BENCHMARK(BM_DecodePng)->Apply(sizes);
+
+void BM_EncodeFromPixels(benchmark::State& state)
+{
+    const DecodedImage image = QImageDecoder::fromImage(benchPicture(int(state.range(0)), int(state.range(1))));
+    for (auto _ : state) {
+        const std::string bytes = encodeBitImage(bitmapDataFromPixels(image));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_EncodeFromPixels)->Apply(sizes);
+
+void BM_PixelsToDots(benchmark::State& state)
+{
+    const DecodedImage image = QImageDecoder::fromImage(benchPicture(int(state.range(0)), int(state.range(1))));
+    for (auto _ : state) {
+        const TBitmapData data = bitmapDataFromPixels(image);
+        benchmark::DoNotOptimize(data.Dots.data());
+    }
+}
+BENCHMARK(BM_PixelsToDots)->Apply(sizes);
+
+void BM_DotsToBytes(benchmark::State& state)
+{
+    const TBitmapData data =
+        bitmapDataFromPixels(QImageDecoder::fromImage(benchPicture(int(state.range(0)), int(state.range(1)))));
+    for (auto _ : state) {
+        const std::string bytes = encodeBitImage(data);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_DotsToBytes)->Apply(sizes);
+
+} // namespace
