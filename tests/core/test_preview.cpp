@@ -7,9 +7,11 @@
 #include <QRect>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 using tanko::renderReceiptPreview;
@@ -262,6 +264,7 @@ TEST(Preview, CutDrawsADashedLineAcrossThePaper)
         const QImage img = renderReceiptPreview("A" + CRLF + cut, 384);
         ASSERT_GT(img.height(), 30) << escaped(cut);
         const Ink below = inkOf(img, QRect(0, 30, 384, img.height() - 30));
+        ASSERT_GT(below.count, 0) << escaped(cut);
         EXPECT_LE(below.box.left(), 6) << escaped(cut);
         EXPECT_GE(below.box.right(), 370) << escaped(cut);
         EXPECT_LE(below.box.height(), 3) << escaped(cut);
