@@ -219,8 +219,15 @@ void TFormMain::createControls()
         auto* e = new QLineEdit(pageWidget(spec.page));
         e->setObjectName(QLatin1String(spec.name));
         e->setGeometry(spec.left, spec.top, spec.width, kEditHeight);
-        if (const int max = designMaxLength(spec.name); max > 0)
+        if (const int max = designMaxLength(spec.name); max > 0) {
             e->setValidator(new TypingLengthValidator(max, e));
+            // The validator cannot refuse typing into a text that is already
+            // too long (one read from a file): take such an edit back.
+            connect(e, &QLineEdit::textEdited, e, [e, max](const QString& text) {
+                if (text.size() > max && e->isUndoAvailable())
+                    e->undo();
+            });
+        }
         this->*spec.member = e;
         m_edits.emplace(spec.name, e);
         auto* caption = new QLabel(QString::fromUtf8(spec.caption), e->parentWidget());

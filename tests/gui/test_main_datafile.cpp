@@ -1,0 +1,273 @@
+#include "gui/test_main_support.h"
+#include "core/filesizelimit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace tanko;
+
+namespace {
+
+// A valid 61-line file with the given lines (1-based) replaced.
+QByteArray dataFileWith(std::initializer_list<std::pair<int, std::string>> changes, int lineCount = 61,
+                        const char* lineEnd = "\r\n")
+{
+    std::vector<std::string> lines = defaultDataLines("Kasir");
+    for (const auto& [number, text] : changes)
+        lines[std::size_t(number - 1)] = text;
+    lines.resize(std::size_t(lineCount), "extra");
+    QByteArray bytes;
+    for (const std::string& line : lines)
+        bytes += QByteArray::fromStdString(line) + lineEnd;
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartWritesAndShowsTheDefaults)
+{
+    const auto shown = start();
+    EXPECT_TRUE(shown.empty()) << describe(shown);
+
+    const QByteArray bytes = fileBytes(dataFile());
+    EXPECT_EQ(bytes, encodeDataLines(defaultDataLines("Kasir")));
+    EXPECT_EQ(bytes.count("\r\n"), 61);
+    EXPECT_EQ(bytes.count('\n'), 61);
+
+    EXPECT_EQ(w->PageControl1->currentWidget(), w->tabFormat1);
+    EXPECT_EQ(value("edf1spbunomor"), "SPBU.54.631.08");
+    EXPECT_EQ(value("edf1haritanggal"), "KAMIS, 10 Mei 2018 13:09:01");
+    // Stored totals win over the recalculation, since they come later.
+    EXPECT_EQ(value("edf1total"), "110.000");
+    EXPECT_EQ(value("edf1kembali"), "0");
+    EXPECT_EQ(value("edf2total"), "105092");
+    EXPECT_EQ(value("edf2title"), "SELAMAT DATANG");
+    EXPECT_EQ(value("edSpasiFormat2"), "0");
+    EXPECT_EQ(value("edf2keterangan2"), "");
+    EXPECT_EQ(value("cbxPrinter"), "Kasir");
+    EXPECT_TRUE(w->checked("cbxbariskosong_tanggaljam"));
+    EXPECT_FALSE(w->checked("cbxtanggaljamotom"));
+}
+
+TEST_F(MainWindowTest, SaveThenStartAgain)
+{
+    start();
+    w->setText("edf1nopol", "B 1234 XY");
+    w->setText("edf2keterangan3", "Sampai jumpa");
+    w->setText("cbxPrinter", "Gudang");
+    w->setChecked("cbxCetakTebalAlamat1", true); // hidden, still stored
+    w->setChecked("cbxGarisSamaDengan", true);
+    const auto expected = serializeForm(*w);
+
+    const auto shown = withModals([&] { QTest::mouseClick(w->bbtnSimpan, Qt::LeftButton); });
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Informasi"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("Data telah disimpan"));
+    EXPECT_EQ(fileBytes(dataFile()), encodeDataLines(expected));
+
+    w.reset();
+    start();
+    EXPECT_EQ(serializeForm(*w), expected);
+    EXPECT_EQ(w->printerComboIndex(), 1);
+}
+
+TEST_F(MainWindowTest, OddFilesApplyByLineNumber)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::vector<std::pair<const char*, std::string>> texts;
+        std::vector<std::pair<const char*, bool>> checks;
+    };
+    const Case cases[] = {
+        {"50 lines: later controls keep their start-up state",
+         dataFileWith({{50, "JUDUL"}}, 50),
+         {{"edf2title", "JUDUL"}, {"edImgLogo", ""}, {"edSpasiFormat2", "e"},
+          {"edf2keterangan2", "edf2keterangan2"}, {"cbxPrinter", "Kasir"}},
+         {{"cbxAutoCut", false}}},
+        {"LF only", dataFileWith({{2, "SPBU LF"}, {61, "1"}}, 61, "\n"),
+         {{"edf1spbunomor", "SPBU LF"}, {"edf1alamat1", "JL.RAYA GLAMES NO.379"}},
+         {{"cbxGarisSamaDengan", true}}},
+        {"CR only", dataFileWith({{2, "SPBU CR"}, {59, "1"}}, 61, "\r"),
+         {{"edf1spbunomor", "SPBU CR"}, {"edf2keterangan3", ""}},
+         {{"cbxAutoCut", true}}},
+        {"no end on the last line", dataFileWith({{61, "1"}}).chopped(2),
+         {{"edf1spbunomor", "SPBU.54.631.08"}}, {{"cbxGarisSamaDengan", true}}},
+        {"check lines need exactly 1", dataFileWith({{44, "1 "}, {48, "true"}, {49, "0"}, {52, "1"}}),
+         {},
+         {{"cbxbariskosong_tanggaljam", false}, {"cbxCetakTebalAlamat1", false}, {"cbxBoldTitleF2", true}}},
+        {"line 43 longer than typing allows", dataFileWith({{43, "123"}}), {{"edJmlGaris", "123"}}, {}},
+        {"lines past 61 are ignored", dataFileWith({{61, "1"}}, 70),
+         {{"edf2keterangan3", ""}}, {{"cbxGarisSamaDengan", true}}},
+        {"empty file", QByteArray(),
+         {{"edf1spbunomor", "edf1spbunomor"}, {"edJmlGaris", "ed"}, {"edf1alamat1b", ""}, {"cbxPrinter", "Kasir"}},
+         {{"cbxbariskosong_tanggaljam", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto shown = startWith(c.bytes);
+        EXPECT_TRUE(shown.empty()) << describe(shown);
+        for (const auto& [control, text] : c.texts)
+            EXPECT_EQ(value(control), text) << control;
+        for (const auto& [control, state] : c.checks)
+            EXPECT_EQ(w->checked(control), state) << control;
+        EXPECT_EQ(fileBytes(dataFile()), c.bytes); // reading never rewrites
+        w.reset();
+    }
+}
+
+TEST_F(MainWindowTest, PrinterLineMatchesInstalledNamesWithoutCase)
+{
+    startWith(dataFileWith({{55, "GUDANG"}}));
+    EXPECT_EQ(value("cbxPrinter"), "Gudang");
+    EXPECT_EQ(w->printerComboIndex(), 1);
+    w.reset();
+
+    startWith(dataFileWith({{55, "Printer Lain"}}));
+    EXPECT_EQ(value("cbxPrinter"), "Printer Lain");
+    EXPECT_EQ(w->printerComboIndex(), -1);
+}
+
+TEST_F(MainWindowTest, FailedSaveKeepsTheFileAndSaysSo)
+{
+    const QByteArray previous = dataFileWith({{2, "LAMA"}});
+    startWith(previous);
+    w->setText("edf1keterangan1", std::string(3000, 'x'));
+    std::vector<ShownModal> shown;
+    {
+        FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        shown = withModals([&] { QTest::mouseClick(w->bbtnSimpan, Qt::LeftButton); });
+    }
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("Tidak dapat mengakses data file.."));
+    EXPECT_EQ(fileBytes(dataFile()), previous);
+    EXPECT_EQ(value("edf1keterangan1"), std::string(3000, 'x')); // nothing typed is lost
+}
+
+TEST_F(MainWindowTest, DefaultFileThatCannotBeCreated)
+{
+    const auto shown = start(dir.filePath(QStringLiteral("missing")));
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("Tidak dapat mengakses data file.."));
+    EXPECT_EQ(value("edf1spbunomor"), "edf1spbunomor"); // design texts stay
+}
+
+TEST_F(MainWindowTest, AutomaticDateTimeReplacesTheFileValues)
+{
+    startWith(dataFileWith({{6, "old"}, {28, "01/01/2001"}, {29, "01:01"}, {49, "1"}}));
+    EXPECT_EQ(value("edf1haritanggal"), "Sabtu, 13 Desember 2025  09:05:07");
+    EXPECT_EQ(value("edf2tanggal"), "13/12/2025");
+    EXPECT_EQ(value("edf2jam"), "09:05");
+    w.reset();
+
+    startWith(dataFileWith({{6, "old"}, {49, "0"}}));
+    EXPECT_EQ(value("edf1haritanggal"), "old");
+}
+
+class SaveAsOpenTest : public MainWindowTest {
+protected:
+    QString named(const char* name) const { return dir.filePath(QLatin1String(name)); }
+};
+
+TEST_F(SaveAsOpenTest, SaveAsAnsweredNoChangesNothing)
+{
+    const QByteArray stored = dataFileWith({{2, "STORED"}});
+    startWith(stored);
+    ASSERT_TRUE(writeFile(named("copy.tko"), "other"));
+    w->setText("edf1spbunomor", "CHANGED");
+
+    const auto shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); },
+                                  {chooseFile(named("copy.tko")), press(QMessageBox::No)});
+    ASSERT_EQ(shown.size(), 2u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, QStringLiteral("SaveDialog1"));
+    EXPECT_EQ(shown[0].title, QStringLiteral("Simpan data dengan nama.."));
+    EXPECT_EQ(shown[1].title, QStringLiteral("Konfirmasi.."));
+    EXPECT_EQ(shown[1].text, QStringLiteral("File sudah ada, akan ditindih?"));
+    EXPECT_EQ(fileBytes(dataFile()), stored);
+    EXPECT_EQ(fileBytes(named("copy.tko")), QByteArray("other"));
+}
+
+TEST_F(SaveAsOpenTest, SaveAsWritesBothFiles)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tkodata")));
+    start();
+    EXPECT_EQ(w->SaveDialog1->directory().absolutePath(), QDir(dir.filePath("tkodata")).absolutePath());
+    EXPECT_EQ(w->SaveDialog1->defaultSuffix(), QStringLiteral("tko"));
+    EXPECT_EQ(w->SaveDialog1->nameFilters(), QStringList{"TANKO Data (*.tko)"});
+    ASSERT_TRUE(writeFile(named("copy.tko"), "other"));
+    w->setText("edf1spbunomor", "CHANGED");
+
+    auto shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); },
+                            {chooseFile(named("copy.tko")), press(QMessageBox::Yes)});
+    ASSERT_EQ(shown.size(), 3u) << describe(shown);
+    EXPECT_EQ(shown[2].text, QStringLiteral("Data telah disimpan"));
+    EXPECT_EQ(fileBytes(named("copy.tko")), fileBytes(dataFile()));
+    EXPECT_TRUE(fileBytes(dataFile()).contains("\r\nCHANGED\r\n"));
+    EXPECT_EQ(QFileInfo(named("copy.tko")).lastModified(), QFileInfo(dataFile()).lastModified());
+
+    // A new name without extension gets ".tko" and no question.
+    shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); }, {chooseFile(named("fresh"))});
+    ASSERT_EQ(shown.size(), 2u) << describe(shown);
+    EXPECT_EQ(fileBytes(named("fresh.tko")), fileBytes(dataFile()));
+
+    // Cancelled: nothing at all.
+    shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); }, {cancel()});
+    EXPECT_EQ(shown.size(), 1u) << describe(shown);
+}
+
+TEST_F(SaveAsOpenTest, SaveAsCopyFailureIsReported)
+{
+    start();
+    const QString target = dir.filePath(QStringLiteral("no/such/folder/copy.tko"));
+    const auto shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); }, {chooseFile(target)});
+    ASSERT_EQ(shown.size(), 3u) << describe(shown);
+    EXPECT_EQ(shown[1].text, QStringLiteral("Data telah disimpan"));
+    EXPECT_EQ(shown[2].title, QStringLiteral("Error"));
+    EXPECT_EQ(shown[2].text, QStringLiteral("Tidak dapat mengakses data file.."));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(SaveAsOpenTest, OpenNeedsLowerCaseTkoThenLoadsIt)
+{
+    const QByteArray stored = dataFileWith({{2, "STORED"}});
+    startWith(stored);
+    const QByteArray other = dataFileWith({{2, "OPENED"}, {6, "kept"}, {49, "1"}});
+    ASSERT_TRUE(writeFile(named("DATA.TKO"), other));
+    ASSERT_TRUE(writeFile(named("data.tko"), other));
+
+    auto shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("DATA.TKO"))});
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, QStringLiteral("OpenDialog1"));
+    EXPECT_EQ(fileBytes(dataFile()), stored);
+    EXPECT_EQ(value("edf1spbunomor"), "STORED");
+
+    shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("data.tko"))});
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(fileBytes(dataFile()), other);
+    EXPECT_EQ(value("edf1spbunomor"), "OPENED");
+    EXPECT_EQ(value("edf1haritanggal"), "kept"); // no automatic date on Open
+}
+
+TEST_F(SaveAsOpenTest, OpenCopyFailureLoadsNothing)
+{
+    const QByteArray stored = dataFileWith({{2, "STORED"}});
+    startWith(stored);
+    const QByteArray big = dataFileWith({{2, "OPENED"}, {20, std::string(4000, 'x')}});
+    ASSERT_TRUE(writeFile(named("big.tko"), big));
+    std::vector<ShownModal> shown;
+    {
+        FileSizeLimit limit(2048);
+        ASSERT_TRUE(limit.active());
+        shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("big.tko"))});
+    }
+    ASSERT_EQ(shown.size(), 2u) << describe(shown);
+    EXPECT_EQ(shown[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(shown[1].text, QStringLiteral("Tidak dapat mengakses data file.."));
+    EXPECT_EQ(fileBytes(dataFile()), stored);
+    EXPECT_EQ(value("edf1spbunomor"), "STORED");
+}

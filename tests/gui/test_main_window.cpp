@@ -1,0 +1,333 @@
+#include "gui/test_main_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace tanko;
+
+namespace {
+
+struct EditCase {
+    const char* name;
+    const char* page;
+    const char* caption;
+    int left, top, width;
+};
+
+const EditCase kEditCases[] = {
+    {"edf1spbunomor", "tabFormat1", "Nomor SPBU :", 168, 8, 368},
+    {"edf1alamat1", "tabFormat1", "Alamat 1 :", 168, 40, 368},
+    {"edf1alamat1b", "tabFormat1", "2 :", 168, 72, 368},
+    {"edf1alamat2", "tabFormat1", "3 :", 168, 104, 176},
+    {"edf1telepon", "tabFormat1", "/", 360, 104, 176},
+    {"edf1haritanggal", "tabFormat1", "Hari/Tanggal/Jam : ", 168, 136, 368},
+    {"edf1nomorpompa", "tabFormat1", "No. Pompa/Printer :", 168, 176, 176},
+    {"edf1nomorselang", "tabFormat1", "No. Selang :", 448, 176, 88},
+    {"edf1nomornota", "tabFormat1", "Nomor Nota :", 168, 208, 368},
+    {"edf1jenisbbm", "tabFormat1", "Jenis BBM :", 168, 240, 336},
+    {"edf1liter", "tabFormat1", "Liter :", 168, 272, 176},
+    {"edf1hargaperliter", "tabFormat1", "Harga/Liter :", 448, 272, 88},
+    {"edf1total", "tabFormat1", "Total :", 168, 304, 368},
+    {"edf1tunai", "tabFormat1", "Tunai :", 168, 344, 176},
+    {"edf1kembali", "tabFormat1", "Kembali :", 448, 344, 88},
+    {"edf1nopol", "tabFormat1", "Nopol/KM :", 168, 376, 94},
+    {"edf1KM", "tabFormat1", "/", 272, 376, 72},
+    {"edf1operator", "tabFormat1", "Operator :", 448, 376, 88},
+    {"edf1Perusahaan", "tabFormat1", "Perusahaan :", 168, 408, 176},
+    {"edf1Pengemudi", "tabFormat1", "Pengemudi :", 448, 408, 88},
+    {"edf1keterangan1", "tabFormat1", "Keterangan 1 :", 168, 440, 368},
+    {"edf1keterangan2", "tabFormat1", "2 :", 168, 472, 368},
+    {"edf1keterangan3", "tabFormat1", "3 :", 168, 504, 368},
+    {"edf2title", "tabFormat2", "Title :", 168, 8, 368},
+    {"edf2spbunomor", "tabFormat2", "SPBU Number :", 168, 40, 368},
+    {"edf2alamat1", "tabFormat2", "Address 1 :", 168, 72, 368},
+    {"edf2alamat2", "tabFormat2", " 2 :", 168, 104, 368},
+    {"edf2alamat3", "tabFormat2", " 3 :", 168, 136, 368},
+    {"edf2tanggal", "tabFormat2", "Date : ", 168, 176, 168},
+    {"edf2jam", "tabFormat2", "Time :", 424, 176, 112},
+    {"edf2nomornota", "tabFormat2", "Receipt No. :", 168, 208, 368},
+    {"edf2nomorpompa", "tabFormat2", "Pump No. :", 168, 240, 168},
+    {"edf2jenisbbm", "tabFormat2", "Grade :", 168, 272, 336},
+    {"edf2liter", "tabFormat2", "Volume :", 168, 304, 168},
+    {"edf2hargaperliter", "tabFormat2", "Unit Price :", 168, 336, 168},
+    {"edf2total", "tabFormat2", "Amount:", 168, 368, 368},
+    {"edf2nomorkendaraan", "tabFormat2", "Vehicle No. :", 168, 408, 168},
+    {"edf2keterangan", "tabFormat2", "Notes 1 :", 168, 440, 368},
+    {"edf2keterangan2", "tabFormat2", "2 :", 168, 472, 368},
+    {"edf2keterangan3", "tabFormat2", "3 :", 168, 504, 368},
+    {"edsetingprinterfeed", "tabSeting", "Printer feed :", 216, 40, 64},
+    {"edJmlGaris", "tabSeting", "Jumlah Garis :", 216, 72, 64},
+    {"edSpasiFormat2", "tabSeting", "Tambah Spasi :", 216, 102, 64},
+    {"edSpasiTotal", "tabSeting", "Tambah spasi label \"Total\" :", 216, 128, 64},
+    {"edSpasiTotalNilai", "tabSeting", "Tambah spasi nilai \"Total\" :", 216, 156, 64},
+    {"edImgLogo", "tabSeting", "Nama file Logo PNG/BMP :", 216, 328, 288},
+};
+
+const struct {
+    const char* name;
+    const char* page;
+    const char* caption;
+    int left, top;
+} kCheckCases[] = {
+    {"cbxCetakKosong", "tabFormat2", "Tetap Cetak jika Kosong", 344, 408},
+    {"cbxbariskosong_tanggaljam", "tabSeting", "Terapkan baris kosong sebelum tanggal/jam pada struk Format 1", 48,
+     208},
+    {"cbxtanggaljamotom", "tabSeting", "Terapkan tanggal/jam otomatis", 48, 232},
+    {"cbxBoldTitleF2", "tabSeting", "Cetak Tebal \"Title\" Format 2", 48, 256},
+    {"cbxAutoCut", "tabSeting", "Aktivkan fungsi printer autocutter", 48, 280},
+    {"cbxGarisMinus", "tabSeting", "Ganti tanda garis sambung (1) menjadi tanda \"minus\"", 40, 392},
+    {"cbxGarisSamaDengan", "tabSeting", "Ganti tanda garis sambung (2) menjadi tanda \"sama dengan\"", 40, 416},
+    {"cbxCetakTebalAlamat1", "tabSeting", "Cetak tebal untuk informasi alamat pertama SPBU (Model C)", 48, 528},
+};
+
+// Tab order within each page; hidden controls are skipped by Tab.
+const std::vector<std::string> kTabOrder[] = {
+    {"edf1spbunomor", "edf1alamat1", "edf1alamat2", "edf1telepon", "edf1haritanggal", "edf1nomorpompa",
+     "edf1nomorselang", "edf1nomornota", "edf1jenisbbm", "edf1liter", "edf1hargaperliter", "edf1total",
+     "edf1tunai", "edf1kembali", "edf1nopol", "edf1KM", "edf1operator", "edf1Perusahaan", "edf1Pengemudi",
+     "edf1keterangan1", "edf1keterangan2", "edf1keterangan3", "edf1alamat1b", "bbtnMenu", "bbtnSimpan",
+     "bbtnCetak"},
+    {"edf2title", "edf2spbunomor", "edf2alamat1", "edf2alamat2", "edf2alamat3", "edf2tanggal", "edf2jam",
+     "edf2nomorpompa", "edf2jenisbbm", "edf2liter", "edf2hargaperliter", "edf2total", "edf2nomorkendaraan",
+     "edf2keterangan", "edf2nomornota", "cbxCetakKosong", "edf2keterangan2", "edf2keterangan3", "bbtnMenu"},
+    {"edsetingprinterfeed", "edJmlGaris", "cbxbariskosong_tanggaljam", "edSpasiTotal", "edSpasiTotalNilai",
+     "cbxtanggaljamotom", "edImgLogo", "cbxBoldTitleF2", "cbxAutoCut", "cbxPrinter", "edSpasiFormat2",
+     "cbxGarisSamaDengan", "cbxGarisMinus", "bbtnMenu"},
+};
+
+QString focusName()
+{
+    QWidget* f = QApplication::focusWidget();
+    // The printer box's line edit stands for the box.
+    if (f && f->parentWidget() && qobject_cast<QComboBox*>(f->parentWidget()))
+        f = f->parentWidget();
+    return f ? f->objectName() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, WindowAsDesigned)
+{
+    start();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("TANKO"));
+    EXPECT_EQ(w->size(), QSize(622, 645));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(w->font().pointSize(), 12);
+
+    EXPECT_EQ(w->PageControl1->geometry(), QRect(16, 8, 592, 576));
+    ASSERT_EQ(w->PageControl1->count(), 3);
+    const char* pages[][2] = {{"tabFormat1", "Format 1"}, {"tabFormat2", "Format 2"}, {"tabSeting", "Seting"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(w->PageControl1->widget(i)->objectName(), QLatin1String(pages[i][0]));
+        EXPECT_EQ(w->PageControl1->tabText(i), QLatin1String(pages[i][1]));
+    }
+    EXPECT_EQ(w->PageControl1->currentWidget(), w->tabFormat1);
+
+    const struct {
+        QPushButton* button;
+        const char* name;
+        int left;
+    } buttons[] = {{w->bbtnMenu, "bbtnMenu", 16}, {w->bbtnSimpan, "bbtnSimpan", 79}, {w->bbtnCetak, "bbtnCetak", 142}};
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->objectName(), QLatin1String(b.name));
+        EXPECT_EQ(b.button->geometry(), QRect(b.left, 584, 64, 46)) << b.name;
+        EXPECT_TRUE(b.button->text().isEmpty()) << b.name;
+        EXPECT_FALSE(b.button->icon().isNull()) << b.name;
+    }
+
+    // Hidden controls stay hidden after start-up.
+    EXPECT_FALSE(w->StringGrid1->isVisible());
+    EXPECT_FALSE(w->bbtnf1jenisbbm->isVisible());
+    EXPECT_FALSE(w->bbtnf2jenisbbm->isVisible());
+    EXPECT_FALSE(w->cbxCetakTebalAlamat1->isVisibleTo(w->tabSeting));
+    // The anchors sit one pixel above the grade edits.
+    EXPECT_EQ(w->bbtnf1jenisbbm->geometry(), QRect(536, 239, 24, 23 + 8));
+    EXPECT_EQ(w->bbtnf2jenisbbm->geometry(), QRect(536, 271, 24, 23 + 8));
+    EXPECT_EQ(w->imgf1Grade->geometry(), QRect(512, 240, 24, 26));
+    EXPECT_EQ(w->imgf2Grade->geometry(), QRect(512, 272, 24, 26));
+    EXPECT_FALSE(w->imgf1Grade->pixmap().isNull());
+
+    // The grade table as designed.
+    EXPECT_EQ(w->StringGrid1->geometry(), QRect(-112, 280, 239, 208));
+    EXPECT_EQ(w->StringGrid1->rowCount(), 10);
+    EXPECT_EQ(w->StringGrid1->columnCount(), 2);
+    EXPECT_EQ(w->StringGrid1->font().pointSize(), 11);
+    EXPECT_EQ(w->StringGrid1->item(2, 0)->text(), QStringLiteral("Pertamax Turbo"));
+    EXPECT_EQ(w->StringGrid1->item(4, 1)->text(), QStringLiteral("10.500"));
+    EXPECT_TRUE(w->StringGrid1->item(5, 0)->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, LabelledEditsAndCheckBoxes)
+{
+    create();
+    for (const EditCase& c : kEditCases) {
+        SCOPED_TRACE(c.name);
+        auto* e = w->findChild<QLineEdit*>(QLatin1String(c.name));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->parentWidget()->objectName(), QLatin1String(c.page));
+        EXPECT_EQ(e->geometry(), QRect(c.left, c.top, c.width, 23));
+        QLabel* caption = w->captionOf(e);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(caption->buddy(), e);
+        EXPECT_EQ(caption->geometry().right() + 1 + 3, e->x()); // right-aligned, 3 px gap
+        EXPECT_LE(std::abs(caption->geometry().center().y() - e->geometry().center().y()), 1);
+    }
+    for (const auto& c : kCheckCases) {
+        SCOPED_TRACE(c.name);
+        auto* box = w->findChild<QCheckBox*>(QLatin1String(c.name));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget()->objectName(), QLatin1String(c.page));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(box->pos(), QPoint(c.left, c.top));
+    }
+    EXPECT_TRUE(w->edf1total->font().bold());
+    EXPECT_TRUE(w->captionOf(w->edf1total)->font().bold());
+    EXPECT_TRUE(w->edf2total->font().bold());
+    EXPECT_TRUE(w->captionOf(w->edf2total)->font().bold());
+    EXPECT_FALSE(w->edf1liter->font().bold());
+    EXPECT_EQ(w->edf1liter->font().pointSize(), 12);
+
+    EXPECT_EQ(w->edImgLogo->toolTip(), QStringLiteral("Double Click untuk Browse"));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("Printer yang digunakan :"));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("print 58mm=32  76/80mm=35 (Format 1)"));
+    EXPECT_EQ(w->Label1->pos(), QPoint(288, 75));
+    EXPECT_EQ(w->cbxPrinter->geometry().topLeft(), QPoint(216, 360));
+    EXPECT_TRUE(w->cbxPrinter->isEditable());
+}
+
+TEST_F(MainWindowTest, TabOrderOfEachPage)
+{
+    start();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWidget* pages[] = {w->tabFormat1, w->tabFormat2, w->tabSeting};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        w->PageControl1->setCurrentWidget(pages[p]);
+        w->PageControl1->setFocus();
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < kTabOrder[p].size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen.push_back(focusName().toStdString());
+        }
+        EXPECT_EQ(seen, kTabOrder[p]);
+    }
+}
+
+TEST_F(MainWindowTest, StartupStateMatchesTheHeadlessOne)
+{
+    create();
+    FormTable headless;
+    applyStartupState(headless, printer.printers());
+    EXPECT_EQ(serializeForm(*w), serializeForm(headless));
+    EXPECT_EQ(value("edf1liter"), "edf1liter");
+    EXPECT_EQ(value("edf1total"), "edf1total"); // design texts do not run the recalculation
+    EXPECT_EQ(value("edJmlGaris"), "ed");
+    EXPECT_EQ(value("cbxPrinter"), "Kasir");
+    EXPECT_EQ(w->cbxPrinter->count(), 2);
+    EXPECT_EQ(w->cbxPrinter->itemText(1), QStringLiteral("Gudang"));
+    EXPECT_EQ(w->printerComboIndex(), 0);
+
+    tanko::MemoryPrinter none{{}};
+    TFormMain bare(none, dir.path(), regional, [this] { return now; });
+    EXPECT_EQ(bare.text("cbxPrinter"), "cbxPrinter");
+    EXPECT_EQ(bare.printerComboIndex(), -1);
+}
+
+TEST_F(MainWindowTest, FormEditorRejectsUnknownNames)
+{
+    create();
+    EXPECT_THROW(w->text("edf1nothing"), std::logic_error);
+    EXPECT_THROW(w->setText("cbxAutoCut", "1"), std::logic_error);
+    EXPECT_THROW(w->checked("edf1liter"), std::logic_error);
+    EXPECT_THROW(w->setChecked("Label1", true), std::logic_error);
+    w->setChecked("cbxAutoCut", true);
+    EXPECT_TRUE(w->cbxAutoCut->isChecked());
+    w->setText("edf1nopol", "B 1234 XY");
+    EXPECT_EQ(w->edf1nopol->text(), QStringLiteral("B 1234 XY"));
+}
+
+TEST_F(MainWindowTest, AmountsFollowTyping)
+{
+    start();
+    w->edf1liter->clear();
+    w->edf1hargaperliter->clear();
+    QTest::keyClicks(w->edf1liter, "12,35");
+    QTest::keyClicks(w->edf1hargaperliter, "8.900");
+    EXPECT_EQ(w->edf1total->text(), QStringLiteral("109.915"));
+
+    w->edf1tunai->clear();
+    QTest::keyClicks(w->edf1tunai, "150.000");
+    EXPECT_EQ(w->edf1kembali->text(), QStringLiteral("40.085"));
+
+    // A new total leaves the change until the cash is edited again.
+    w->edf1liter->setText(QStringLiteral("2"));
+    EXPECT_EQ(w->edf1total->text(), QStringLiteral("17.800"));
+    EXPECT_EQ(w->edf1kembali->text(), QStringLiteral("40.085"));
+    QTest::keyClick(w->edf1tunai, Qt::Key_Backspace);
+    EXPECT_EQ(w->edf1kembali->text(), QStringLiteral("-2.800")); // cash "150.00" reads 15000
+
+    w->setText("edf2liter", "");
+    w->setText("edf2hargaperliter", "9400");
+    w->setText("edf2liter", "11,8");
+    EXPECT_EQ(w->edf2total->text(), QStringLiteral("110.920"));
+    w->edf2liter->setText(QStringLiteral("abc"));
+    EXPECT_EQ(w->edf2total->text(), QStringLiteral("0"));
+}
+
+TEST_F(MainWindowTest, NumericSettingsLimitTypingOnly)
+{
+    start();
+    w->edJmlGaris->clear();
+    QTest::keyClicks(w->edJmlGaris, "356");
+    EXPECT_EQ(w->edJmlGaris->text(), QStringLiteral("35"));
+    w->edsetingprinterfeed->clear();
+    QTest::keyClicks(w->edsetingprinterfeed, "79");
+    EXPECT_EQ(w->edsetingprinterfeed->text(), QStringLiteral("7"));
+
+    w->setText("edJmlGaris", "123"); // a file may hold more
+    EXPECT_EQ(w->edJmlGaris->text(), QStringLiteral("123"));
+    w->edJmlGaris->end(false);
+    QTest::keyClicks(w->edJmlGaris, "4");
+    EXPECT_EQ(w->edJmlGaris->text(), QStringLiteral("123"));
+}
+
+TEST_F(MainWindowTest, PrinterBoxMatchesNamesWithoutCase)
+{
+    create();
+    w->setText("cbxPrinter", "gudang");
+    EXPECT_EQ(w->printerComboIndex(), 1);
+    EXPECT_EQ(value("cbxPrinter"), "Gudang");
+
+    w->setText("cbxPrinter", "Printer Lain");
+    EXPECT_EQ(w->printerComboIndex(), -1);
+    EXPECT_EQ(w->cbxPrinter->currentIndex(), -1);
+    EXPECT_EQ(value("cbxPrinter"), "Printer Lain");
+    EXPECT_EQ(w->cbxPrinter->count(), 2);
+}
+
+TEST_F(MainWindowTest, PrintButtonRunsTheCommandGuarded)
+{
+    start();
+    QTest::mouseClick(w->bbtnCetak, Qt::LeftButton); // no command yet: nothing happens
+    int calls = 0;
+    w->setPrintCommand([&] {
+        ++calls;
+        throw PrinterError("Printer \"X\" tidak ditemukan.");
+    });
+    const auto shown = withModals([&] { QTest::mouseClick(w->bbtnCetak, Qt::LeftButton); });
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Printer \"X\" tidak ditemukan."));
+
+    const auto menu = withModals([&] { QTest::mouseClick(w->bbtnMenu, Qt::LeftButton); });
+    EXPECT_TRUE(menu.empty()) << describe(menu);
+}
