@@ -147,6 +147,20 @@ private:
     int m_max;
 };
 
+// The design's pixel positions were made for a narrower font than many
+// systems have; a caption that would run off its page gets a smaller font
+// instead of being cut.
+void fitToWidth(QLabel* label, int available)
+{
+    label->adjustSize();
+    QFont f = label->font();
+    while (label->width() > available && f.pointSize() > 8) {
+        f.setPointSize(f.pointSize() - 1);
+        label->setFont(f);
+        label->adjustSize();
+    }
+}
+
 QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -380,14 +394,14 @@ void TFormMain::placeCaptions()
     // Right-aligned against the edit and centred on it, measured in the
     // fonts just set.
     for (const auto& [control, caption] : m_captions) {
-        caption->adjustSize();
+        fitToWidth(caption, control->x() - kCaptionGap);
         const QRect g = control->geometry();
         caption->move(g.left() - kCaptionGap - caption->width(), g.top() + (g.height() - caption->height()) / 2);
     }
     for (QCheckBox* box : m_checkBoxes | std::views::values)
         box->adjustSize();
     for (QLabel* label : {Label1, Label3, Label4, Label5, Label6})
-        label->adjustSize();
+        fitToWidth(label, PageControl1->width() - 8 - label->x()); // the page is not laid out yet
     // The printer caption keeps its designed place unless the font makes it
     // run into the box.
     Label2->adjustSize();
