@@ -41,7 +41,7 @@ void checkSize(const std::string& fileName, const QSize& size)
 
 } // namespace
 
-DecodedImage QImageDecoder::decode(const std::string& fileName)
+QImage QImageDecoder::readImage(const std::string& fileName)
 {
     QImageReader reader(QString::fromStdString(fileName));
     const QSize declared = reader.size();
@@ -53,8 +53,10 @@ DecodedImage QImageDecoder::decode(const std::string& fileName)
         fail(fileName, reader.errorString());
     // Formats that declare no size up front are checked once decoded.
     checkSize(fileName, image.size());
-    return fromImage(image);
+    return image;
 }
+
+DecodedImage QImageDecoder::decode(const std::string& fileName) { return fromImage(readImage(fileName)); }
 
 DecodedImage QImageDecoder::fromImage(const QImage& image)
 {

@@ -17,6 +17,8 @@ public:
 
     // Throws ImageError naming the file and the reason.
     DecodedImage decode(const std::string& fileName) override;
+    // The same checks and errors, keeping the picture as Qt decoded it.
+    static QImage readImage(const std::string& fileName);
 
     // The pixels of an image already in memory, as 0xAARRGGBB with colours
     // not premultiplied.
