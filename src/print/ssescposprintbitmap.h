@@ -66,8 +66,9 @@ bool printsDot(std::uint32_t argb);
 // higher than kMaxBitImageSide, std::invalid_argument for an inconsistent image.
 TBitmapData bitmapDataFromPixels(const DecodedImage& image);
 
-// The dot raster as ESC/POS bytes: ESC 3 24, one ESC * 33 stripe of 24 rows
-// per CR LF, ESC 3 30. Throws std::invalid_argument for an inconsistent raster.
+// The dot raster (entries 0 or 1) as ESC/POS bytes: ESC 3 24, one ESC * 33
+// stripe of 24 rows per CR LF, ESC 3 30. Throws std::invalid_argument for an
+// inconsistent raster.
 std::string encodeBitImage(const TBitmapData& data);
 
 class TssESCPOSPrintBitmap : public ISsESCPOSPrintBitmap {
