@@ -1,0 +1,338 @@
+// The chooser windows and the print command, driven as an operator would:
+// offscreen, with a temporary data folder, printing into memory or, where the
+// private scheduler runs, into its capture printers.
+#include "test_main_support.h"
+
+#include "app/gui/windows.h"
+#include "print/cups/cupsprinter.h"
+#include "print/qt/logo.h"
+#include "receipts/format1/format1.h"
+#include "receipts/format2/format2.h"
+#include "support/rig.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace tanko;
+
+namespace {
+
+const std::string kNormal("\x1b\x21\x00", 3);
+const std::string C4x32(32, '\xc4');
+const std::string CDx32(32, '\xcd');
+
+// Model B for the receipt data of a first start, row by row from its table.
+const std::vector<std::string> kModelBRows = {
+    "SPBU.54.631.08", "\r\n", "JL.RAYA GLAMES NO.379\r\n", "MADIUN-JATIM\r\n", "TELP.0351-492457\r\n", "\r\n",
+    "KAMIS, 10 Mei 2018 13:09:01\r\n", C4x32 + "\r\n", "No. Nota     : 1962\r\n", "Jenis BBM    : Pertamax\r\n",
+    "Harga/liter  : Rp.      8.900\r\n", "Liter        :          12,35\r\n", "\x1b\x21\x10",
+    "Total        : Rp.    110.000", kNormal, "\r\n", CDx32 + "\r\n", "Tunai        : Rp.    150.000\r\n",
+    "Kembali      : Rp.       0000\r\n", "\r\n", "Nopol        : W1234KK\r\n", "Operator     : KATAK\r\n",
+    "Terimakasih dan selamat jalan\r\n", "\r\n", "\r\n", "\r\n",
+};
+
+std::string joined(const std::vector<std::string>& rows, std::size_t count = SIZE_MAX)
+{
+    std::string all;
+    for (std::size_t i = 0; i < rows.size() && i < count; ++i)
+        all += rows[i];
+    return all;
+}
+
+// The logo as the printer must get it, encoded here independently: the
+// built-in logo is pure black and white, so a dot is a black pixel.
+std::string expectedLogoBytes()
+{
+    const QImage logo = builtInLogo().convertToFormat(QImage::Format_RGB32);
+    const int w = logo.width();
+    const int h = logo.height();
+    std::string out = "\x1b\x33\x18";
+    for (int y0 = 0; y0 < h; y0 += 24) {
+        out += "\x1b\x2a\x21";
+        out += static_cast<char>(w % 256);
+        out += static_cast<char>(w / 256);
+        for (int x = 0; x < w; ++x) {
+            for (int k = 0; k < 3; ++k) {
+                unsigned char byte = 0;
+                for (int bit = 0; bit < 8; ++bit) {
+                    const int y = y0 + 8 * k + bit;
+                    if (y < h && qGray(logo.pixel(x, y)) == 0)
+                        byte |= static_cast<unsigned char>(0x80 >> bit);
+                }
+                out += static_cast<char>(byte);
+            }
+        }
+        out += "\r\n";
+    }
+    out += "\x1b\x33\x1e";
+    return out;
+}
+
+QLabel* visibleSample(ChooserWindow& chooser)
+{
+    QLabel* shown = nullptr;
+    for (QLabel* image : chooser.ImageModel) {
+        if (!image->isHidden()) {
+            EXPECT_EQ(shown, nullptr) << "two samples visible";
+            shown = image;
+        }
+    }
+    return shown;
+}
+
+class ChooserTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QDateTime now{QDate(2025, 12, 13), QTime(9, 5, 7)};
+    std::unique_ptr<TankoWindows> windows;
+
+    TankoWindows& start(IRawPrinter& printer)
+    {
+        windows = std::make_unique<TankoWindows>(printer, dir.path(), RegionalSettings{QChar(','), QChar('.'),
+                                                                                        QChar('/'), QChar(':')},
+                                                 [this] { return now; });
+        withModals([this] { windows->FormMain.show(); });
+        return *windows;
+    }
+
+    // Presses the main window's print button; inside the chooser it opens, runs
+    // `inside` and then closes the chooser. Returns the chooser's object name.
+    QString printFromMain(const std::function<void(ChooserWindow&)>& inside)
+    {
+        QString opened;
+        withModals([this] { QTest::mouseClick(windows->FormMain.bbtnCetak, Qt::LeftButton); },
+                   {[&](QWidget* w) {
+                       opened = w->objectName();
+                       auto* chooser = qobject_cast<ChooserWindow*>(w);
+                       ASSERT_NE(chooser, nullptr);
+                       inside(*chooser);
+                       chooser->reject();
+                   }});
+        return opened;
+    }
+
+    // Clicks "Cetak " of a chooser shown without the modal loop, recording any box.
+    std::vector<ShownModal> pressCetak(ChooserWindow& chooser)
+    {
+        return withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+    }
+};
+
+} // namespace
+
+TEST_F(ChooserTest, PrintCommandOpensTheChooserOfThePageOnShow)
+{
+    MemoryPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetak");
+    w.FormMain.PageControl1->setCurrentWidget(w.FormMain.tabFormat2);
+    EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetakF2");
+    w.FormMain.PageControl1->setCurrentWidget(w.FormMain.tabSeting);
+    EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetakF2");
+    EXPECT_TRUE(printer.documents().empty());
+}
+
+TEST_F(ChooserTest, WindowsModelsAndSamples)
+{
+    MemoryPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    TFormCetak& f1 = w.FormCetak;
+    TFormCetakF2& f2 = w.FormCetakF2;
+    EXPECT_EQ(f1.windowTitle(), "Pilih Model Cetak #Format-1");
+    EXPECT_EQ(f2.windowTitle(), "Pilih Model Cetak #Format-2");
+    EXPECT_EQ(f1.width(), 521);
+    EXPECT_EQ(f1.bbtnCetak->text(), "Cetak ");
+    EXPECT_EQ(f1.cbxCetakLogo->text(), "Cetak Logo");
+    EXPECT_FALSE(f1.cbxCetakLogo->isChecked());
+    ASSERT_EQ(f1.rbtnModel.size(), 8u);
+    ASSERT_EQ(f2.rbtnModel.size(), 4u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(f1.rbtnModel[i]->text(), QStringLiteral("Struk Model %1").arg(QChar(char16_t(u'A' + i))));
+        EXPECT_FALSE(f1.rbtnModel[i]->isChecked());
+        EXPECT_FALSE(f1.ImageModel[i]->pixmap().isNull()) << "sample of model " << i;
+        EXPECT_LE(f1.ImageModel[i]->pixmap().width(), 300);
+        EXPECT_LE(f1.ImageModel[i]->pixmap().height(), 450);
+    }
+    EXPECT_TRUE(f2.rbtnModel[0]->isChecked());
+    EXPECT_EQ(visibleSample(f1), f1.ImageModel[0]);
+    EXPECT_EQ(visibleSample(f2), f2.ImageModel[1]) << "Struk Model A shows ImageModelB";
+
+    f1.show();
+    QTest::mouseClick(f1.rbtnModel[6], Qt::LeftButton, {}, QPoint(8, f1.rbtnModel[6]->height() / 2));
+    EXPECT_TRUE(f1.rbtnModel[6]->isChecked());
+    EXPECT_EQ(visibleSample(f1)->objectName(), "ImageModelG");
+    f1.hide();
+
+    f2.show();
+    const char* expectedSample[] = {"ImageModelB", "ImageModelC", "ImageModelA", "ImageModelD"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        QTest::mouseClick(f2.rbtnModel[i], Qt::LeftButton, {}, QPoint(8, f2.rbtnModel[i]->height() / 2));
+        EXPECT_EQ(visibleSample(f2)->objectName(), expectedSample[i]);
+    }
+    f2.hide();
+    // Samples differ: each is its own layout's output.
+    EXPECT_NE(f1.ImageModel[0]->pixmap().toImage(), f1.ImageModel[1]->pixmap().toImage());
+}
+
+TEST_F(ChooserTest, NoModelChosenWarnsAfterSelectingThePrinter)
+{
+    MemoryPrinter printer({"Kasir", "Gudang"});
+    TankoWindows& w = start(printer);
+    w.FormMain.setText("cbxPrinter", "Gudang");
+    w.FormCetak.show();
+    const auto shown = pressCetak(w.FormCetak);
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].title, "Peringatan");
+    EXPECT_EQ(shown[0].text, "Silahkan pilih mode yang sesuai..");
+    EXPECT_TRUE(printer.documents().empty());
+    EXPECT_EQ(printer.printerIndex(), 1) << "the printer is selected before the models are tested";
+}
+
+TEST_F(ChooserTest, ShowingSetsLineLengthAndLoadsTheLogo)
+{
+    MemoryPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    w.FormMain.setText("edJmlGaris", "35");
+    QImage small(3, 2, QImage::Format_RGB32);
+    small.fill(Qt::black);
+    const QString logoPath = dir.filePath("logo.png");
+    ASSERT_TRUE(small.save(logoPath));
+    w.FormMain.setText("edImgLogo", logoPath.toStdString());
+    w.FormCetak.show();
+    EXPECT_EQ(w.state.jml_garis, 35);
+    EXPECT_EQ(w.FormCetak.logoPicture().size(), QSize(3, 2));
+    w.FormCetak.hide();
+
+    // A logo that cannot be read is reported; the previous one stays.
+    w.FormMain.setText("edImgLogo", dir.filePath("missing.png").toStdString());
+    const auto shown = withModals([&] { w.FormCetak.show(); });
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, "errorBox");
+    EXPECT_TRUE(shown[0].text.contains("missing.png")) << shown[0].text.toStdString();
+    EXPECT_EQ(w.FormCetak.logoPicture().size(), QSize(3, 2));
+    w.FormCetak.hide();
+
+    // Clearing the name keeps the logo loaded last.
+    w.FormMain.setText("edImgLogo", "");
+    w.FormMain.setText("edJmlGaris", "abc");
+    w.FormCetak.show();
+    EXPECT_EQ(w.state.jml_garis, 0);
+    EXPECT_EQ(w.FormCetak.logoPicture().size(), QSize(3, 2));
+}
+
+TEST_F(ChooserTest, FailingReceiptShowsTheErrorAndTheChooserStaysOpen)
+{
+    MemoryPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    w.FormMain.setText("edSpasiTotal", "");
+    w.FormCetak.show();
+    w.FormCetak.rbtnModel[1]->setChecked(true);
+    const auto shown = pressCetak(w.FormCetak);
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, "errorBox");
+    EXPECT_EQ(shown[0].text, "\"\" is an invalid integer");
+    EXPECT_TRUE(w.FormCetak.isVisible());
+    ASSERT_EQ(printer.documents().size(), 1u);
+    EXPECT_TRUE(printer.documents()[0].closed);
+    EXPECT_EQ(printer.lastBytes(), joined(kModelBRows, 13)) << testrig::escaped(printer.lastBytes());
+}
+
+TEST_F(ChooserTest, ModelBWithLogoReachesTheCapturePrinter)
+{
+    TANKO_REQUIRE_RIG();
+    const std::string queue = testrig::capturePrinters().at(0);
+    CupsPrinter printer;
+    TankoWindows& w = start(printer);
+    w.FormMain.setText("cbxPrinter", queue);
+    const std::size_t before = testrig::captureCount(queue);
+    const std::size_t titlesBefore = testrig::jobTitles(queue).size();
+
+    EXPECT_EQ(printFromMain([](ChooserWindow& chooser) {
+                  QTest::mouseClick(chooser.rbtnModel[1], Qt::LeftButton, {},
+                                    QPoint(8, chooser.rbtnModel[1]->height() / 2));
+                  QTest::mouseClick(chooser.cbxCetakLogo, Qt::LeftButton, {},
+                                    QPoint(8, chooser.cbxCetakLogo->height() / 2));
+                  ASSERT_TRUE(chooser.rbtnModel[1]->isChecked());
+                  ASSERT_TRUE(chooser.cbxCetakLogo->isChecked());
+                  const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+                  EXPECT_TRUE(shown.empty()) << describe(shown);
+              }),
+              "FormCetak");
+
+    const auto captures = testrig::waitForCaptures(queue, before + 1);
+    ASSERT_EQ(captures.size(), before + 1);
+    const std::string expected = "\x1b\x40" + expectedLogoBytes() + joined(kModelBRows);
+    EXPECT_EQ(testrig::escaped(captures.back()), testrig::escaped(expected));
+    const auto titles = testrig::jobTitles(queue);
+    ASSERT_EQ(titles.size(), titlesBefore + 1);
+    EXPECT_EQ(titles.back(), "Struk SPBU");
+    EXPECT_EQ(w.FormCetak.lbFileLogo->text().right(10), "tmpimg.bmp");
+}
+
+TEST_F(ChooserTest, Format2FromTheSettingsPageThroughTheScheduler)
+{
+    TANKO_REQUIRE_RIG();
+    const std::string queue = testrig::capturePrinters().at(1);
+    CupsPrinter printer;
+    TankoWindows& w = start(printer);
+    w.FormMain.setText("cbxPrinter", queue);
+    w.FormMain.PageControl1->setCurrentWidget(w.FormMain.tabSeting);
+    const std::size_t before = testrig::captureCount(queue);
+
+    // A spacing that is not a whole number creates no job at all.
+    w.FormMain.setText("edSpasiFormat2", "");
+    EXPECT_EQ(printFromMain([](ChooserWindow& chooser) {
+                  const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+                  ASSERT_EQ(shown.size(), 1u) << describe(shown);
+                  EXPECT_EQ(shown[0].text, "\"\" is an invalid integer");
+                  EXPECT_TRUE(chooser.isVisible());
+              }),
+              "FormCetakF2");
+
+    // A valid one prints "Struk Model C", which is CetakFormat2.
+    w.FormMain.setText("edSpasiFormat2", "3");
+    printFromMain([](ChooserWindow& chooser) {
+        chooser.rbtnModel[2]->setChecked(true);
+        const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+        EXPECT_TRUE(shown.empty()) << describe(shown);
+    });
+    const auto captures = testrig::waitForCaptures(queue, before + 1);
+    ASSERT_EQ(captures.size(), before + 1) << "exactly one job: none for the failed receipt";
+
+    MemoryPrinter memory;
+    PrintState state;
+    ReceiptContext ctx{w.FormMain, memory, state, nullptr};
+    format2::CetakFormat2(ctx);
+    EXPECT_EQ(testrig::escaped(captures.back()), testrig::escaped(memory.lastBytes()));
+}
+
+TEST_F(ChooserTest, EveryFormat1ModelPrintsFromTheChooserAsOneJob)
+{
+    TANKO_REQUIRE_RIG();
+    const std::string queue = testrig::capturePrinters().at(0);
+    CupsPrinter printer;
+    TankoWindows& w = start(printer);
+    w.FormMain.setText("cbxPrinter", queue);
+    w.FormMain.setChecked("cbxAutoCut", true);
+    const std::size_t before = testrig::captureCount(queue);
+    const auto& models = format1::format1Models();
+    ASSERT_EQ(models.size(), 8u);
+    printFromMain([&](ChooserWindow& chooser) {
+        for (std::size_t i = 2; i < 8; ++i) { // C to H; A and B have their own tests
+            chooser.rbtnModel[i]->setChecked(true);
+            const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+            EXPECT_TRUE(shown.empty()) << describe(shown);
+        }
+    });
+    const auto captures = testrig::waitForCaptures(queue, before + 6);
+    ASSERT_EQ(captures.size(), before + 6);
+    for (std::size_t i = 2; i < 8; ++i) {
+        MemoryPrinter memory;
+        PrintState state{32, 0};
+        ReceiptContext ctx{w.FormMain, memory, state, nullptr};
+        models[i].print(ctx);
+        EXPECT_EQ(testrig::escaped(captures[before + i - 2]), testrig::escaped(memory.lastBytes())) << models[i].id;
+    }
+}
