@@ -8,6 +8,7 @@
 #include "print/qt/logo.h"
 #include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
+#include "support/expected_receipts.h"
 #include "support/rig.h"
 
 #include <QCheckBox>
@@ -19,27 +20,8 @@ using namespace tanko;
 
 namespace {
 
-const std::string kNormal("\x1b\x21\x00", 3);
-const std::string C4x32(32, '\xc4');
-const std::string CDx32(32, '\xcd');
-
-// Model B for the receipt data of a first start, row by row from its table.
-const std::vector<std::string> kModelBRows = {
-    "SPBU.54.631.08", "\r\n", "JL.RAYA GLAMES NO.379\r\n", "MADIUN-JATIM\r\n", "TELP.0351-492457\r\n", "\r\n",
-    "KAMIS, 10 Mei 2018 13:09:01\r\n", C4x32 + "\r\n", "No. Nota     : 1962\r\n", "Jenis BBM    : Pertamax\r\n",
-    "Harga/liter  : Rp.      8.900\r\n", "Liter        :          12,35\r\n", "\x1b\x21\x10",
-    "Total        : Rp.    110.000", kNormal, "\r\n", CDx32 + "\r\n", "Tunai        : Rp.    150.000\r\n",
-    "Kembali      : Rp.       0000\r\n", "\r\n", "Nopol        : W1234KK\r\n", "Operator     : KATAK\r\n",
-    "Terimakasih dan selamat jalan\r\n", "\r\n", "\r\n", "\r\n",
-};
-
-std::string joined(const std::vector<std::string>& rows, std::size_t count = SIZE_MAX)
-{
-    std::string all;
-    for (std::size_t i = 0; i < rows.size() && i < count; ++i)
-        all += rows[i];
-    return all;
-}
+using expected::joined;
+const std::vector<std::string>& kModelBRows = expected::modelBRows();
 
 // The logo as the printer must get it, encoded here independently: the
 // built-in logo is pure black and white, so a dot is a black pixel.

@@ -1,0 +1,205 @@
+// tanko-struk run as a program: files, exit statuses, and printing through
+// the private scheduler.
+#include "app/core/datafile.h"
+#include "support/expected_receipts.h"
+#include "support/rig.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace tanko;
+using expected::joined;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    const QByteArray bytes = f.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class StrukCommand : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // A data file of a first start, with some lines (numbered from 1) changed.
+    std::string dataFile(const std::map<int, std::string>& changes = {}, const char* name = "data.tko")
+    {
+        std::vector<std::string> lines = defaultDataLines("");
+        for (const auto& [number, value] : changes)
+            lines.at(static_cast<std::size_t>(number - 1)) = value;
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(encodeDataLines(lines));
+        return path(name).toStdString();
+    }
+
+    Result run(const std::vector<std::string>& args)
+    {
+        std::string cmd = quoted(TANKO_STRUK_PATH);
+        for (const auto& a : args)
+            cmd += " " + quoted(a);
+        const std::string out = path("stdout").toStdString();
+        const std::string err = path("stderr").toStdString();
+        cmd += " >" + quoted(out) + " 2>" + quoted(err) + " </dev/null";
+        const int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = readAll(QString::fromStdString(out));
+        r.err = readAll(QString::fromStdString(err));
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(StrukCommand, WritesTheReceiptBytesAndAPreview)
+{
+    const std::string data = dataFile();
+    const std::string out = path("b.bin").toStdString();
+    const std::string png = path("b.png").toStdString();
+    const Result r = run({"--model", "F1-B", "--output", out, "--preview", png, data});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testrig::escaped(readAll(QString::fromStdString(out))), testrig::escaped(joined(expected::modelBRows())));
+    const QImage preview(QString::fromStdString(png));
+    EXPECT_EQ(preview.width(), 384) << "32-character lines are 58 mm paper";
+
+    const Result toStdout = run({"--model=F1-B", "--output=-", data});
+    EXPECT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_EQ(testrig::escaped(toStdout.out), testrig::escaped(joined(expected::modelBRows())));
+}
+
+TEST_F(StrukCommand, LogoComesFirst)
+{
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    ASSERT_TRUE(dot.save(path("dot.png")));
+    const Result r = run({"--model", "F1-B", "--logo=" + path("dot.png").toStdString(), "--output", "-", dataFile()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string logo("\x1b\x40\x1b\x33\x18\x1b\x2a\x21\x01\x00\x80\x00\x00\r\n\x1b\x33\x1e", 18);
+    EXPECT_EQ(testrig::escaped(r.out), testrig::escaped(logo + joined(expected::modelBRows())));
+
+    // Without a file: the data file's logo line, else the built-in logo.
+    const Result named = run({"--model", "F1-B", "--logo", "--output", "-", dataFile({{51, path("dot.png").toStdString()}})});
+    EXPECT_EQ(named.out.substr(0, logo.size()), logo);
+    const Result builtIn = run({"--model", "F1-B", "--logo", "--output", "-", dataFile()});
+    EXPECT_EQ(builtIn.status, 0) << builtIn.err;
+    EXPECT_EQ(builtIn.out.size(), 2u + 2709u + joined(expected::modelBRows()).size());
+}
+
+TEST_F(StrukCommand, FailurePartWayWritesWhatWasSentAndExitsOne)
+{
+    const std::string out = path("part.bin").toStdString();
+    const Result r = run({"--model", "F1-B", "--output", out, dataFile({{46, ""}})});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("\"\" is an invalid integer"), std::string::npos) << r.err;
+    EXPECT_EQ(testrig::escaped(readAll(QString::fromStdString(out))),
+              testrig::escaped(joined(expected::modelBRows(), 13)));
+
+    // A Format 2 spacing that is not a number stops before the document.
+    const std::string none = path("none.bin").toStdString();
+    const Result f2 = run({"--model", "F2-A", "--output", none, dataFile({{56, "x"}})});
+    EXPECT_EQ(f2.status, 1);
+    EXPECT_NE(f2.err.find("\"x\" is an invalid integer"), std::string::npos) << f2.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+}
+
+TEST_F(StrukCommand, UsageErrorsExitTwoAndWriteNothing)
+{
+    const std::string data = dataFile();
+    const std::string out = path("never.bin").toStdString();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {data},
+        {"--model", "F1-Z", "--output", out, data},
+        {"--model", "F2-E", "--output", out, data},
+        {"--model", "F1-A", "--output", out},
+        {"--model", "F1-A", "--output", out, path("missing.str").toStdString()},
+        {"--model", "F1-A", "--printer", "x", "--output", out, data},
+        {"--model", "F1-A", "--bogus", "--output", out, data},
+        {"--model", "F1-A", "--logo=" + path("missing.png").toStdString(), "--output", out, data},
+        {"--list-printers", "--model", "F1-A"},
+    };
+    for (const auto& args : cases) {
+        std::string line;
+        for (const auto& a : args)
+            line += a + " ";
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_FALSE(r.err.empty()) << line;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out))) << line;
+    }
+    const Result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--list-printers"), std::string::npos);
+}
+
+TEST_F(StrukCommand, PrintsThroughTheScheduler)
+{
+    TANKO_REQUIRE_RIG();
+    const auto queues = testrig::capturePrinters();
+    ASSERT_GE(queues.size(), 2u);
+
+    const Result list = run({"--list-printers"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    for (const auto& q : queues)
+        EXPECT_NE(list.out.find(q + "\n"), std::string::npos) << list.out;
+
+    // The printer named in the data file, then one named on the command line.
+    const std::size_t before0 = testrig::captureCount(queues[0]);
+    const std::size_t before1 = testrig::captureCount(queues[1]);
+    const std::string data = dataFile({{55, queues[0]}});
+    const Result r0 = run({"--model", "F1-B", data});
+    EXPECT_EQ(r0.status, 0) << r0.err;
+    const Result r1 = run({"--model", "F1-B", "--printer", queues[1], data});
+    EXPECT_EQ(r1.status, 0) << r1.err;
+    const auto got0 = testrig::waitForCaptures(queues[0], before0 + 1);
+    const auto got1 = testrig::waitForCaptures(queues[1], before1 + 1);
+    ASSERT_EQ(got0.size(), before0 + 1);
+    ASSERT_EQ(got1.size(), before1 + 1);
+    EXPECT_EQ(testrig::escaped(got0.back()), testrig::escaped(joined(expected::modelBRows())));
+    EXPECT_EQ(got1.back(), got0.back());
+    EXPECT_EQ(testrig::jobTitles(queues[1]).back(), "Struk SPBU");
+
+    // A failure part-way still prints what was sent before it.
+    const Result part = run({"--model", "F1-B", "--printer", queues[1], dataFile({{46, ""}}, "bad.tko")});
+    EXPECT_EQ(part.status, 1);
+    const auto got = testrig::waitForCaptures(queues[1], before1 + 2);
+    ASSERT_EQ(got.size(), before1 + 2);
+    EXPECT_EQ(testrig::escaped(got.back()), testrig::escaped(joined(expected::modelBRows(), 13)));
+
+    // An unknown printer prints nothing and says so.
+    const Result unknown = run({"--model", "F1-B", "--printer", "no-such-queue", data});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("no-such-queue"), std::string::npos) << unknown.err;
+}
