@@ -1,0 +1,52 @@
+// The fuel grade file "defgrade.str": the price list of the grade table, kept
+// as an XML document in the grid's own save format:
+//
+//   <CONFIG>
+//     <grid version="3">
+//       <saveoptions create="False" position="False" content="True"/>
+//       <content>
+//         <cells cellcount="N">
+//           <cell1 column="0" row="0" text="Pertalite"/> ... <cellN .../>
+//
+// The file is data only: a document type declaration (and so any entity it
+// could declare) is refused, and nothing outside the file is ever read.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+namespace tanko {
+
+inline constexpr int kGradeRows = 10;
+inline constexpr int kGradeColumns = 2; // grade name, price per litre
+inline constexpr char kGradeFileName[] = "defgrade.str";
+
+inline constexpr char kGradeFileMissing[] = "Grid file doesn't exist";
+inline constexpr char kGradeFileInvalid[] = "Not a valid grid file";
+
+// cells[row][column]
+using GradeCells = std::array<std::array<QString, kGradeColumns>, kGradeRows>;
+
+// The cells of the table as designed, used until the file has been read.
+GradeCells designGradeCells();
+
+QString gradeFilePath(const QString& dataFolder);
+
+// The document for the cells: only non-empty cells, numbered in column order.
+QByteArray encodeGradeFile(const GradeCells& cells);
+
+// Applies a document over the cells: only the cells it names change, the
+// lowest-numbered element winning where two name the same cell. On failure
+// the cells are untouched and error (if given) says why.
+bool decodeGradeFile(const QByteArray& document, GradeCells& cells, QString* error);
+
+// decodeGradeFile on the file at path; kGradeFileMissing when there is none.
+bool loadGradeFile(const QString& path, GradeCells& cells, QString* error);
+
+// Replaces the file whole or not at all; on failure the previous file is
+// untouched and error carries the system's message.
+bool saveGradeFile(const QString& path, const GradeCells& cells, QString* error);
+
+} // namespace tanko
