@@ -3,9 +3,14 @@
 #include "app/core/amounts.h"
 #include "app/core/datafile.h"
 #include "app/core/datetime.h"
+#include "app/core/gradefile.h"
+#include "app/core/settingkeys.h"
 #include "app/gui/errorguard.h"
+#include "app/gui/gradetable.h"
 #include "app/gui/icons.h"
+#include "app/gui/menuicons.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +19,9 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +32,7 @@
 #include <algorithm>
 #include <ranges>
 #include <stdexcept>
+#include <string>
 
 using namespace tanko;
 
@@ -136,12 +144,16 @@ const LabelSpec kSetingLabels[] = {
     {&TFormMain::Label5, "Label5", "0 ... 9 (Format 1)", 288, 160},
 };
 
-// Limits typing only: unlike QLineEdit::maxLength, a longer text set by the
-// program (a data file written elsewhere) is kept whole.
+// Limits typing and pasting only: unlike QLineEdit::maxLength, a longer or
+// other text set by the program (a data file written elsewhere) is kept
+// whole.
 class TypingLengthValidator : public QValidator {
 public:
     TypingLengthValidator(int maxLength, QObject* parent) : QValidator(parent), m_max(maxLength) {}
-    State validate(QString& input, int&) const override { return input.size() <= m_max ? Acceptable : Invalid; }
+    State validate(QString& input, int&) const override
+    {
+        return isTypedSetting(input, m_max) ? Acceptable : Invalid;
+    }
 
 private:
     int m_max;
@@ -196,6 +208,21 @@ TFormMain::TFormMain(IRawPrinter& printer, const QString& dataFolder, const Regi
     connect(bbtnMenu, &QPushButton::clicked, this, &TFormMain::bbtnMenuClick);
     connect(bbtnf1jenisbbm, &QPushButton::clicked, this, &TFormMain::bbtnf1jenisbbmClick);
     connect(bbtnf2jenisbbm, &QPushButton::clicked, this, &TFormMain::bbtnf2jenisbbmClick);
+    connect(StringGrid1, &QAbstractItemView::doubleClicked, this, &TFormMain::StringGrid1DblClick);
+    // Enter also picks while a cell is being edited: it first closes the
+    // editor with the typed text kept.
+    connect(StringGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && StringGrid1->isVisible())
+                    StringGrid1KeyPress(QChar(13));
+            });
+    // Losing the focus to another control of this window hides the table;
+    // a message box or another window taking it does not.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inGrid = [this](const QWidget* w) { return w && (w == StringGrid1 || StringGrid1->isAncestorOf(w)); };
+        if (StringGrid1->isVisible() && inGrid(old) && now && !inGrid(now) && now->window() == this)
+            StringGrid1Exit();
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl1->widget(index) == tabFormat2)
             FormClick();
@@ -203,7 +230,10 @@ TFormMain::TFormMain(IRawPrinter& printer, const QString& dataFolder, const Regi
     for (QObject* watched : {static_cast<QObject*>(imgf1Grade), static_cast<QObject*>(imgf2Grade),
                              static_cast<QObject*>(edf1jenisbbm), static_cast<QObject*>(edf2jenisbbm),
                              static_cast<QObject*>(edImgLogo), static_cast<QObject*>(tabFormat1),
-                             static_cast<QObject*>(tabFormat2)})
+                             static_cast<QObject*>(tabFormat2), static_cast<QObject*>(StringGrid1),
+                             static_cast<QObject*>(edsetingprinterfeed), static_cast<QObject*>(edJmlGaris),
+                             static_cast<QObject*>(edSpasiFormat2), static_cast<QObject*>(edSpasiTotal),
+                             static_cast<QObject*>(edSpasiTotalNilai)})
         watched->installEventFilter(this);
 }
 
@@ -330,7 +360,6 @@ void TFormMain::createControls()
     StringGrid1->verticalHeader()->setVisible(false);
     StringGrid1->setColumnWidth(0, 140);
     StringGrid1->setColumnWidth(1, 76);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const char* const designCells[][2] = {{"Pertalite", "7.800"},     {"Pertamax", "9.500"},
                                           {"Pertamax Turbo", "10.700"}, {"Dexlite", "9.000"},
                                           {"Pertamina Dex", "10.500"}};
@@ -340,6 +369,7 @@ void TFormMain::createControls()
             StringGrid1->setItem(row, column, new QTableWidgetItem(text));
         }
     }
+    setUpGradeGrid(*StringGrid1);
     StringGrid1->raise(); // drawn above the pages when shown
 
     SaveDialog1 = new QFileDialog(this, QStringLiteral("Simpan data dengan nama.."));
@@ -356,6 +386,50 @@ void TFormMain::createControls()
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+
+    OpenPictureDialog1 = new QFileDialog(this);
+    OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
+    OpenPictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    OpenPictureDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenPictureDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenPictureDialog1->setNameFilters({QStringLiteral("Graphic (*.png *.bmp)"),
+                                        QStringLiteral("Portable Network Graphic (*.png)"),
+                                        QStringLiteral("Bitmaps (*.bmp)")});
+
+    createMenu();
+}
+
+void TFormMain::createMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](QAction* TFormMain::*member, const char* name, const QString& caption,
+                             const QIcon& icon, void (TFormMain::*command)()) {
+        QAction* action = PopupMenu1->addAction(icon, caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, command);
+        this->*member = action;
+    };
+    const auto separator = [this](QAction* TFormMain::*member, const char* name) {
+        QAction* action = PopupMenu1->addSeparator();
+        action->setObjectName(QLatin1String(name));
+        this->*member = action;
+    };
+    item(&TFormMain::MenuItemBuka, "MenuItemBuka", QStringLiteral("Buka.."), icons::openFolder(),
+         &TFormMain::MenuItemBukaClick);
+    item(&TFormMain::MenuItemSimpan, "MenuItemSimpan", QStringLiteral("Simpan.."), icons::floppyDisk(),
+         &TFormMain::bbtnSimpanClick);
+    item(&TFormMain::MenuItemSimpanDataDgNama, "MenuItemSimpanDataDgNama", QStringLiteral("Simpan data dengan nama.."),
+         icons::saveAs(), &TFormMain::MenuItemSimpanDataDgNamaClick);
+    separator(&TFormMain::MenuItem5, "MenuItem5");
+    item(&TFormMain::MenuItemCetak, "MenuItemCetak", QStringLiteral("Cetak"), icons::printer(),
+         &TFormMain::bbtnCetakClick);
+    separator(&TFormMain::MenuItem6, "MenuItem6");
+    item(&TFormMain::MenuItemTentangProgram, "MenuItemTentangProgram", QStringLiteral("Tentang Program"), QIcon(),
+         &TFormMain::MenuItemTentangProgramClick);
+    separator(&TFormMain::MenuItem9, "MenuItem9");
+    item(&TFormMain::MenuItemKeluar, "MenuItemKeluar", QStringLiteral("Keluar"), QIcon(),
+         &TFormMain::MenuItemKeluarClick);
 }
 
 void TFormMain::FormCreate()
@@ -645,14 +719,140 @@ void TFormMain::bbtnCetakClick()
         guarded(this, m_printCommand);
 }
 
-// ---- Later: grade table, menu, logo browser ----
+// ---- Grade table ----
 
-void TFormMain::bbtnMenuClick() {}
-void TFormMain::bbtnf1jenisbbmClick() {}
-void TFormMain::bbtnf2jenisbbmClick() {}
-void TFormMain::edImgLogoDblClick() {}
-void TFormMain::FormClick() {}
-void TFormMain::tabFormat2MouseDown() {}
+void TFormMain::bbtnf1jenisbbmClick()
+{
+    guarded(this, [this] { showGradeTable(bbtnf1jenisbbm, imgf1Grade); });
+}
+
+void TFormMain::bbtnf2jenisbbmClick()
+{
+    guarded(this, [this] { showGradeTable(bbtnf2jenisbbm, imgf2Grade); });
+}
+
+void TFormMain::showGradeTable(const QWidget* anchorButton, const QWidget* gradeIcon)
+{
+    StringGrid1->setVisible(true);
+    GradeCells cells = gradeCellsOf(*StringGrid1);
+    QString error;
+    const bool loaded = loadGradeFile(gradeFilePath(m_dataFolder), cells, &error);
+    if (loaded)
+        setGradeCells(*StringGrid1, cells);
+    // Placed and focused even when the file could not be read, so that the
+    // operator can still pick from the cells as they are.
+    StringGrid1->move(PageControl1->x() + gradeIcon->x() - StringGrid1->width() + 28,
+                      PageControl1->y() + anchorButton->y() + 20);
+    StringGrid1->raise();
+    StringGrid1->setFocus(Qt::OtherFocusReason);
+    if (!loaded)
+        throw std::runtime_error(error.toStdString());
+}
+
+void TFormMain::StringGrid1DblClick()
+{
+    guarded(this, [this] {
+        const int row = std::max(StringGrid1->currentRow(), 0);
+        const GradeCells cells = gradeCellsOf(*StringGrid1);
+        QLineEdit* grade = nullptr;
+        QLineEdit* price = nullptr;
+        if (PageControl1->currentWidget() == tabFormat1) {
+            grade = edf1jenisbbm;
+            price = edf1hargaperliter;
+        } else if (PageControl1->currentWidget() == tabFormat2) {
+            grade = edf2jenisbbm;
+            price = edf2hargaperliter;
+        }
+        if (grade) {
+            grade->setText(cells[row][0]);
+            price->setText(cells[row][1]); // recalculates the page's total
+        }
+        QString error;
+        if (!saveGradeFile(gradeFilePath(m_dataFolder), cells, &error))
+            throw std::runtime_error(error.toStdString()); // the table stays up for another try
+        StringGrid1->setVisible(false);
+    });
+}
+
+void TFormMain::StringGrid1KeyPress(QChar key)
+{
+    if (key == QChar(13))
+        StringGrid1DblClick();
+}
+
+void TFormMain::StringGrid1Exit()
+{
+    StringGrid1->setVisible(false);
+}
+
+void TFormMain::FormClick()
+{
+    if (StringGrid1->isVisible())
+        StringGrid1->setVisible(false);
+}
+
+void TFormMain::tabFormat2MouseDown()
+{
+    if (StringGrid1->isVisible())
+        StringGrid1->setVisible(false);
+}
+
+// ---- Settings, menu, About ----
+
+void TFormMain::edsetingprinterfeedKeyPress(QChar& key)
+{
+    key = filterSettingKey(key);
+}
+
+bool TFormMain::isNumericSetting(const QObject* watched) const
+{
+    return watched == edsetingprinterfeed || watched == edJmlGaris || watched == edSpasiFormat2
+           || watched == edSpasiTotal || watched == edSpasiTotalNilai;
+}
+
+void TFormMain::edImgLogoDblClick()
+{
+    guarded(this, [this] {
+        const QFileInfo current(edImgLogo->text());
+        if (!edImgLogo->text().isEmpty() && current.absoluteDir().exists())
+            OpenPictureDialog1->setDirectory(current.absolutePath());
+        if (OpenPictureDialog1->exec() != QDialog::Accepted || OpenPictureDialog1->selectedFiles().isEmpty())
+            return;
+        edImgLogo->setText(QDir::toNativeSeparators(OpenPictureDialog1->selectedFiles().constFirst()));
+    });
+}
+
+void TFormMain::bbtnMenuClick()
+{
+    PopupMenu1->popup(mapToGlobal(QPoint(bbtnMenu->x(), bbtnMenu->y() + bbtnMenu->height())));
+}
+
+void TFormMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Reached from the window and its pages; the edits have their own menu.
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TFormMain::MenuItemKeluarClick()
+{
+    close();
+}
+
+void TFormMain::MenuItemTentangProgramClick()
+{
+    const QStringList lines{
+        QStringLiteral("TANKO 25.0 "),
+        QStringLiteral("Aplikasi Cetak Struk SPBU"),
+        QString(),
+        QString(),
+        QString(),
+        QStringLiteral("TANKO, program sumber terbuka"),
+        QStringLiteral("Hak cipta (c) para kontributor TANKO"),
+        QStringLiteral("Lisensi MIT"),
+    };
+    showMessage(QMessageBox::Information, QStringLiteral("aboutBox"), QStringLiteral("Tentang Program"),
+                lines.join(QStringLiteral("\r\n")));
+}
 
 void TFormMain::mousePressEvent(QMouseEvent* event)
 {
@@ -664,6 +864,26 @@ void TFormMain::mousePressEvent(QMouseEvent* event)
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        // Control keys (Backspace, Tab, shortcuts) act as usual; any other
+        // character goes through the key handler.
+        if (typed.size() == 1 && typed[0].isPrint()) {
+            QChar key = typed[0];
+            if (isNumericSetting(watched)) {
+                edsetingprinterfeedKeyPress(key);
+                if (key.isNull())
+                    return true;
+            }
+        }
+        if (watched == StringGrid1) {
+            const int code = static_cast<QKeyEvent*>(event)->key();
+            if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+                StringGrid1KeyPress(QChar(13));
+                return true;
+            }
+        }
+    }
     if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == imgf1Grade)
             bbtnf1jenisbbmClick();

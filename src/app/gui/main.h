@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -69,6 +71,19 @@ public:
     QTableWidget* StringGrid1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* OpenPictureDialog1 = nullptr;
+
+    // The window menu (bbtnMenu, or a right click outside the edits).
+    QMenu* PopupMenu1 = nullptr;
+    QAction* MenuItemBuka = nullptr;
+    QAction* MenuItemSimpan = nullptr;
+    QAction* MenuItemSimpanDataDgNama = nullptr;
+    QAction* MenuItem5 = nullptr; // separator
+    QAction* MenuItemCetak = nullptr;
+    QAction* MenuItem6 = nullptr; // separator
+    QAction* MenuItemTentangProgram = nullptr;
+    QAction* MenuItem9 = nullptr; // separator
+    QAction* MenuItemKeluar = nullptr;
 
     // Page "Format 1"
     QLineEdit* edf1spbunomor = nullptr;
@@ -158,17 +173,33 @@ public slots:
     void edf1tunaiChange();
     void edf2literChange();
 
-    // Grade table, menu, key filter and logo browser: wired, filled in later.
-    void bbtnMenuClick();
+    // Grade table: show it beside the page's grade edit; pick the current
+    // row into that page's grade and price (and save the table); hide it
+    // without picking.
     void bbtnf1jenisbbmClick();
     void bbtnf2jenisbbmClick();
-    void edImgLogoDblClick();
+    void StringGrid1DblClick();
+    void StringGrid1Exit();
     void FormClick();
     void tabFormat2MouseDown();
+
+    // Menu, exit, About, logo browser.
+    void bbtnMenuClick();
+    void MenuItemKeluarClick();
+    void MenuItemTentangProgramClick();
+    void edImgLogoDblClick();
+
+public:
+    // Key filter of the numeric settings: a character that may not be typed
+    // there becomes the null character.
+    static void edsetingprinterfeedKeyPress(QChar& key);
+    // Enter (character 13) picks like a double click.
+    void StringGrid1KeyPress(QChar key);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -178,6 +209,9 @@ private:
     void FormCreate();
     void FormShow();
     void fillAutomaticDateTime();
+    void createMenu();
+    void showGradeTable(const QWidget* anchorButton, const QWidget* gradeIcon);
+    bool isNumericSetting(const QObject* watched) const;
 
     QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& objectName,
                                             const QString& title, const QString& text,
