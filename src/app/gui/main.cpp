@@ -876,7 +876,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
                     return true;
             }
         }
-        if (watched == StringGrid1) {
+        // Not while a cell is edited: Enter reaches the table from the editor
+        // before the typed text is in the cell (closeEditor picks then).
+        if (watched == StringGrid1 && StringGrid1->hasFocus()) {
             const int code = static_cast<QKeyEvent*>(event)->key();
             if (code == Qt::Key_Return || code == Qt::Key_Enter) {
                 StringGrid1KeyPress(QChar(13));
