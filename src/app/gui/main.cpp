@@ -865,10 +865,14 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        // Control keys (Backspace, Tab, shortcuts) act as usual; any other
-        // character goes through the key handler.
-        if (typed.size() == 1 && typed[0].isPrint()) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const QString typed = keyEvent->text();
+        // Control keys (Backspace, Tab) and shortcuts such as Ctrl+V act as
+        // usual (what they paste meets the validator); any other character
+        // goes through the key handler. Ctrl+Alt is AltGr typing a character.
+        const Qt::KeyboardModifiers mods = keyEvent->modifiers();
+        const bool shortcut = (mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier);
+        if (!shortcut && typed.size() == 1 && typed[0].isPrint()) {
             QChar key = typed[0];
             if (isNumericSetting(watched)) {
                 edsetingprinterfeedKeyPress(key);
@@ -879,7 +883,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
         // Not while a cell is edited: Enter reaches the table from the editor
         // before the typed text is in the cell (closeEditor picks then).
         if (watched == StringGrid1 && StringGrid1->hasFocus()) {
-            const int code = static_cast<QKeyEvent*>(event)->key();
+            const int code = keyEvent->key();
             if (code == Qt::Key_Return || code == Qt::Key_Enter) {
                 StringGrid1KeyPress(QChar(13));
                 return true;

@@ -1,0 +1,263 @@
+#include "gui/test_main_support.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+
+using namespace tanko;
+
+namespace {
+
+class MenuSettingsTest : public MainWindowTest {
+protected:
+    void startActive()
+    {
+        const auto shown = start();
+        ASSERT_TRUE(shown.empty()) << describe(shown);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    // The menu's first modal window, answered with cancel.
+    QString firstModalOf(QAction* item)
+    {
+        const auto shown = withModals([&] { item->trigger(); });
+        return shown.empty() ? QString() : shown.front().objectName;
+    }
+};
+
+// Types each character as its own key press; QTest::keyClicks takes ASCII only.
+void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void rightClick(QWidget* widget, const QPoint& at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TEST_F(MenuSettingsTest, NumericSettingsTakeDigitsOnly)
+{
+    startActive();
+    struct Case {
+        QLineEdit* TFormMain::*edit;
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {&TFormMain::edsetingprinterfeed, "a-+ .,", ""},
+        {&TFormMain::edsetingprinterfeed, "7", "7"},
+        {&TFormMain::edsetingprinterfeed, "79", "7"},
+        {&TFormMain::edsetingprinterfeed, "x5y", "5"},
+        {&TFormMain::edJmlGaris, "3a5", "35"},
+        {&TFormMain::edJmlGaris, "-32", "32"},
+        {&TFormMain::edJmlGaris, "356", "35"},
+        {&TFormMain::edJmlGaris, "\u0663\u0665", ""}, // Arabic-Indic digits are no numbers here
+        {&TFormMain::edSpasiFormat2, "e9", "9"},
+        {&TFormMain::edSpasiTotal, "!2", "2"},
+        {&TFormMain::edSpasiTotalNilai, "O0", "0"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* e = w.get()->*c.edit;
+        SCOPED_TRACE(e->objectName().toStdString() + " <- " + c.typed);
+        e->clear();
+        e->setFocus();
+        type(e, QString::fromUtf8(c.typed));
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.result));
+    }
+
+    // Backspace and Tab still act.
+    w->edsetingprinterfeed->setText(QStringLiteral("4"));
+    w->edsetingprinterfeed->setFocus();
+    w->edsetingprinterfeed->end(false);
+    QTest::keyClick(w->edsetingprinterfeed, Qt::Key_Backspace);
+    EXPECT_EQ(w->edsetingprinterfeed->text(), QString());
+    QTest::keyClick(w->edsetingprinterfeed, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w->edsetingprinterfeed);
+
+    // A letter read from a file stays, but no letter can be added to it.
+    w->setText("edJmlGaris", "x");
+    w->edJmlGaris->setFocus();
+    w->edJmlGaris->end(false);
+    QTest::keyClicks(w->edJmlGaris, "a");
+    EXPECT_EQ(w->edJmlGaris->text(), QStringLiteral("x"));
+}
+
+TEST_F(MenuSettingsTest, PastingIsFilteredLikeTyping)
+{
+    startActive();
+    struct Case {
+        QLineEdit* TFormMain::*edit;
+        const char* pasted;
+        const char* result;
+    };
+    const Case cases[] = {
+        {&TFormMain::edsetingprinterfeed, "a", ""},
+        {&TFormMain::edsetingprinterfeed, "-", ""},
+        {&TFormMain::edsetingprinterfeed, "5", "5"},
+        {&TFormMain::edsetingprinterfeed, "55", ""},
+        {&TFormMain::edJmlGaris, "-1", ""},
+        {&TFormMain::edJmlGaris, "3 2", ""},
+        {&TFormMain::edJmlGaris, "32", "32"},
+        {&TFormMain::edSpasiTotal, "1a", ""},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* e = w.get()->*c.edit;
+        SCOPED_TRACE(e->objectName().toStdString() + " <- " + c.pasted);
+        e->clear();
+        e->setFocus();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keySequence(e, QKeySequence::Paste);
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.result));
+        e->clear();
+        e->paste(); // as from the edit's own menu
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.result));
+    }
+}
+
+TEST_F(MenuSettingsTest, LogoBrowser)
+{
+    startActive();
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(writeFile(logo, "not checked here"));
+    w->edImgLogo->setText(QStringLiteral("typed.bmp"));
+
+    auto shown = withModals([&] { QTest::mouseDClick(w->edImgLogo, Qt::LeftButton); }, {cancel()});
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, QStringLiteral("OpenPictureDialog1"));
+    EXPECT_EQ(w->edImgLogo->text(), QStringLiteral("typed.bmp"));
+    EXPECT_EQ(w->OpenPictureDialog1->nameFilters(),
+              QStringList({"Graphic (*.png *.bmp)", "Portable Network Graphic (*.png)", "Bitmaps (*.bmp)"}));
+    EXPECT_TRUE(w->OpenPictureDialog1->testOption(QFileDialog::DontUseNativeDialog));
+
+    shown = withModals([&] { QTest::mouseDClick(w->edImgLogo, Qt::LeftButton); }, {chooseFile(logo)});
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(w->edImgLogo->text(), logo);
+}
+
+TEST_F(MenuSettingsTest, MenuItemsInOrder)
+{
+    create();
+    struct Item {
+        const char* name;
+        const char* caption; // nullptr: separator
+        bool picture;
+    };
+    const Item expected[] = {
+        {"MenuItemBuka", "Buka..", true},
+        {"MenuItemSimpan", "Simpan..", true},
+        {"MenuItemSimpanDataDgNama", "Simpan data dengan nama..", true},
+        {"MenuItem5", nullptr, false},
+        {"MenuItemCetak", "Cetak", true},
+        {"MenuItem6", nullptr, false},
+        {"MenuItemTentangProgram", "Tentang Program", false},
+        {"MenuItem9", nullptr, false},
+        {"MenuItemKeluar", "Keluar", false},
+    };
+    const QList<QAction*> actions = w->PopupMenu1->actions();
+    ASSERT_EQ(actions.size(), qsizetype(std::size(expected)));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Item& e = expected[i];
+        const QAction* a = actions[qsizetype(i)];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(a->objectName(), QLatin1String(e.name));
+        EXPECT_EQ(a->isSeparator(), e.caption == nullptr);
+        if (e.caption) {
+            EXPECT_EQ(a->text(), QLatin1String(e.caption));
+        }
+        EXPECT_EQ(!a->icon().isNull(), e.picture);
+    }
+}
+
+TEST_F(MenuSettingsTest, MenuCommands)
+{
+    startActive();
+    int printed = 0;
+    w->setPrintCommand([&] { ++printed; });
+    EXPECT_EQ(firstModalOf(w->MenuItemBuka), QStringLiteral("OpenDialog1"));
+    EXPECT_EQ(firstModalOf(w->MenuItemSimpanDataDgNama), QStringLiteral("SaveDialog1"));
+    w->MenuItemCetak->trigger();
+    EXPECT_EQ(printed, 1);
+
+    w->setText("edf1nopol", "B 1 XY");
+    const auto shown = withModals([&] { w->MenuItemSimpan->trigger(); });
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Data telah disimpan"));
+    EXPECT_EQ(fileBytes(dataFile()), encodeDataLines(serializeForm(*w)));
+}
+
+TEST_F(MenuSettingsTest, KeluarClosesWithoutSaving)
+{
+    startActive();
+    const QByteArray stored = fileBytes(dataFile());
+    w->setText("edf1nopol", "NOT SAVED");
+    QApplication::setQuitOnLastWindowClosed(false);
+    const auto shown = withModals([&] { w->MenuItemKeluar->trigger(); });
+    QApplication::setQuitOnLastWindowClosed(true);
+    EXPECT_TRUE(shown.empty()) << describe(shown);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(fileBytes(dataFile()), stored);
+}
+
+TEST_F(MenuSettingsTest, AboutBox)
+{
+    startActive();
+    const auto shown = withModals([&] { w->MenuItemTentangProgram->trigger(); }, {[](QWidget* m) {
+                                      auto* box = qobject_cast<QMessageBox*>(m);
+                                      ASSERT_NE(box, nullptr);
+                                      EXPECT_EQ(box->icon(), QMessageBox::Information);
+                                      EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+                                      box->button(QMessageBox::Ok)->click();
+                                  }});
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Tentang Program"));
+    const QStringList lines = shown[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_EQ(lines.mid(0, 5), QStringList({"TANKO 25.0 ", "Aplikasi Cetak Struk SPBU", "", "", ""}));
+    EXPECT_FALSE(lines[5].isEmpty());
+    EXPECT_TRUE(lines.mid(5).join(' ').contains(QStringLiteral("Lisensi MIT")));
+    EXPECT_EQ(shown[0].text.count(QLatin1Char('\n')), shown[0].text.count(QStringLiteral("\r\n")));
+}
+
+TEST_F(MenuSettingsTest, WhereTheMenuOpens)
+{
+    startActive();
+    // Room below the button on the small offscreen screen, so the menu is
+    // not pushed back onto it.
+    w->move(0, -400);
+    QTest::mouseClick(w->bbtnMenu, Qt::LeftButton);
+    ASSERT_TRUE(w->PopupMenu1->isVisible());
+    EXPECT_EQ(w->PopupMenu1->pos(), w->bbtnMenu->mapToGlobal(QPoint(0, w->bbtnMenu->height())));
+    w->PopupMenu1->hide();
+
+    // A right click on a page's free area or on a caption opens it at the
+    // pointer; the edits keep their own menu.
+    w->move(0, 0);
+    rightClick(w->tabFormat1, QPoint(20, 20));
+    ASSERT_TRUE(w->PopupMenu1->isVisible());
+    EXPECT_EQ(w->PopupMenu1->pos(), w->tabFormat1->mapToGlobal(QPoint(20, 20)));
+    w->PopupMenu1->hide();
+
+    rightClick(w->captionOf(w->edf1nopol), QPoint(2, 2));
+    EXPECT_TRUE(w->PopupMenu1->isVisible());
+    w->PopupMenu1->hide();
+
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    rightClick(w->edf1nopol, QPoint(2, 2));
+    EXPECT_FALSE(w->PopupMenu1->isVisible());
+}
