@@ -280,7 +280,8 @@ TEST_F(GradeTableTest, HidingWithoutPickingSavesNothing)
     };
     const Case cases[] = {
         {"click on the window", [](TFormMain& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(500, 610)); }},
-        {"click on the page", [](TFormMain& w) { QTest::mouseClick(w.tabFormat1, Qt::LeftButton, {}, QPoint(565, 530)); }},
+        {"click on the page",
+         [](TFormMain& w) { QTest::mouseClick(w.tabFormat1, Qt::LeftButton, {}, QPoint(565, 530)); }},
         {"another edit takes the focus", [](TFormMain& w) { QTest::mouseClick(w.edf1nopol, Qt::LeftButton); }},
         {"page Format 2", [](TFormMain& w) { w.PageControl1->setCurrentWidget(w.tabFormat2); }},
     };

@@ -219,7 +219,9 @@ TFormMain::TFormMain(IRawPrinter& printer, const QString& dataFolder, const Regi
     // Losing the focus to another control of this window hides the table;
     // a message box or another window taking it does not.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const auto inGrid = [this](const QWidget* w) { return w && (w == StringGrid1 || StringGrid1->isAncestorOf(w)); };
+        const auto inGrid = [this](const QWidget* w) {
+            return w && (w == StringGrid1 || StringGrid1->isAncestorOf(w)); // the cell editor too
+        };
         if (StringGrid1->isVisible() && inGrid(old) && now && !inGrid(now) && now->window() == this)
             StringGrid1Exit();
     });
