@@ -362,15 +362,7 @@ void TFormMain::createControls()
     StringGrid1->verticalHeader()->setVisible(false);
     StringGrid1->setColumnWidth(0, 140);
     StringGrid1->setColumnWidth(1, 76);
-    const char* const designCells[][2] = {{"Pertalite", "7.800"},     {"Pertamax", "9.500"},
-                                          {"Pertamax Turbo", "10.700"}, {"Dexlite", "9.000"},
-                                          {"Pertamina Dex", "10.500"}};
-    for (int row = 0; row < 10; ++row) {
-        for (int column = 0; column < 2; ++column) {
-            const QString text = row < 5 ? QLatin1String(designCells[row][column]) : QString();
-            StringGrid1->setItem(row, column, new QTableWidgetItem(text));
-        }
-    }
+    setGradeCells(*StringGrid1, designGradeCells());
     setUpGradeGrid(*StringGrid1);
     StringGrid1->raise(); // drawn above the pages when shown
 
