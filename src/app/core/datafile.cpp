@@ -1,9 +1,10 @@
 #include "app/core/datafile.h"
 
+#include "app/core/fileio.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -84,17 +85,6 @@ constexpr std::array<DataLine, kDataLineCount> kTable{{
 }};
 
 constexpr std::string_view kPrinterControl = "cbxPrinter";
-
-QString describe(const QFileDevice& file)
-{
-    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
-}
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 } // namespace
 
@@ -214,16 +204,9 @@ void applyStartupState(IFormEditor& form, const std::vector<std::string>& printe
 
 bool loadDataFile(const QString& path, IFormEditor& form, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, describe(file));
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes, error))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, describe(file));
-        return false;
-    }
     applyDataLines(splitDataLines(bytes), form);
     return true;
 }
@@ -233,48 +216,19 @@ QString dataFilePath(const QString& dataFolder)
     return QDir(dataFolder).filePath(QString::fromLatin1(kDataFileName));
 }
 
-namespace {
-
-bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, describe(file));
-        return false;
-    }
-    // Flush before commit: QSaveFile only remembers write errors of its own
-    // writeData, so a failure while emptying the buffer (disk full, size
-    // limit) would otherwise commit a cut-off file over the good one.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        setError(error, describe(file));
-        file.cancelWriting();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool writeDataFile(const QString& path, const std::vector<std::string>& lines, QString* error)
 {
-    return writeAtomically(path, encodeDataLines(lines), error);
+    return writeFileAtomically(path, encodeDataLines(lines), error);
 }
 
 bool copyReplacing(const QString& from, const QString& to, QString* error)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        setError(error, describe(source));
+    QByteArray bytes;
+    if (!readWholeFile(from, bytes, error))
         return false;
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        setError(error, describe(source));
-        return false;
-    }
-    const QDateTime modified = source.fileTime(QFileDevice::FileModificationTime);
-    source.close();
-    if (!writeAtomically(to, bytes, error))
+    const QDateTime modified = QFileInfo(from).lastModified();
+    if (!writeFileAtomically(to, bytes, error))
         return false;
     // The copy is complete at this point; a time that cannot be set is not
     // worth failing the command for.

@@ -1,9 +1,10 @@
 #include "app/core/gradefile.h"
 
+#include "app/core/fileio.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -17,11 +18,6 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
-}
-
-QString describe(const QFileDevice& file)
-{
-    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
 }
 
 struct NamedCell {
@@ -202,36 +198,15 @@ bool loadGradeFile(const QString& path, GradeCells& cells, QString* error)
         setError(error, QString::fromLatin1(kGradeFileMissing));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, describe(file));
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes, error))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, describe(file));
-        return false;
-    }
     return decodeGradeFile(bytes, cells, error);
 }
 
 bool saveGradeFile(const QString& path, const GradeCells& cells, QString* error)
 {
-    const QByteArray bytes = encodeGradeFile(cells);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, describe(file));
-        return false;
-    }
-    // Flush before commit: QSaveFile only notices failures of its own
-    // writes, so an error while emptying the buffer would otherwise commit
-    // a cut-off file over the good one.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        setError(error, describe(file));
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, encodeGradeFile(cells), error);
 }
 
 } // namespace tanko
