@@ -98,6 +98,31 @@ inline FormTable defaultReceiptData()
     return t;
 }
 
+// Prints one receipt into memory, keeping its chunks and the error that
+// ended it, and checks that it was exactly one closed "Struk SPBU" document.
+struct ReceiptRun {
+    MemoryPrinter printer;
+    PrintState state{32, 0};
+    std::vector<std::string> chunks;
+    std::string error;
+
+    void print(ReceiptRoutine routine, const IFormValues& form, ILogoSource* logo = nullptr)
+    {
+        ReceiptContext ctx{form, printer, state, logo};
+        try {
+            routine(ctx);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(printer.documents().size(), 1u);
+        if (!printer.documents().empty()) {
+            EXPECT_TRUE(printer.documents().back().closed);
+            EXPECT_EQ(printer.documents().back().title, "Struk SPBU");
+            chunks = printer.documents().back().chunks;
+        }
+    }
+};
+
 // A logo whose encoder returns fixed bytes, recording what it was asked.
 class FakeLogo : public ILogoSource {
 public:

@@ -14,29 +14,6 @@ namespace {
 const std::string C4x32(32, '\xc4');
 const std::string CDx32(32, '\xcd');
 
-struct ReceiptRun {
-    MemoryPrinter printer;
-    PrintState state{32, 0};
-    std::vector<std::string> chunks;
-    std::string error;
-
-    void print(ReceiptRoutine routine, const IFormValues& form, ILogoSource* logo = nullptr)
-    {
-        ReceiptContext ctx{form, printer, state, logo};
-        try {
-            routine(ctx);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        EXPECT_EQ(printer.documents().size(), 1u);
-        if (!printer.documents().empty()) {
-            EXPECT_TRUE(printer.documents().back().closed);
-            EXPECT_EQ(printer.documents().back().title, "Struk SPBU");
-            chunks = printer.documents().back().chunks;
-        }
-    }
-};
-
 // Default data, as the tables give it row by row.
 const std::vector<std::string> kModelADefault = {
     "SPBU.54.631.08\r\n",

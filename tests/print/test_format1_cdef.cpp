@@ -28,28 +28,6 @@ std::string line(char c, std::size_t n)
     return std::string(n, c) + "\r\n";
 }
 
-struct ReceiptRun {
-    MemoryPrinter printer;
-    PrintState state{32, 0};
-    std::vector<std::string> chunks;
-    std::string error;
-
-    void print(ReceiptRoutine routine, const IFormValues& form, ILogoSource* logo = nullptr)
-    {
-        ReceiptContext ctx{form, printer, state, logo};
-        try {
-            routine(ctx);
-        } catch (const ConversionError& e) {
-            error = e.what();
-        }
-        EXPECT_EQ(printer.documents().size(), 1u);
-        if (!printer.documents().empty()) {
-            EXPECT_TRUE(printer.documents().back().closed);
-            chunks = printer.documents().back().chunks;
-        }
-    }
-};
-
 // Default data, row by row as the tables give it; the last three rows are the
 // feed lines of "3".
 const std::vector<std::string> kModelCDefault = {

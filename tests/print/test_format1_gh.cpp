@@ -24,29 +24,6 @@ const std::string kCut("\x1d\x56\x42\x00", 4);
 const std::string C4x32(32, '\xc4');
 const std::string CDx32(32, '\xcd');
 
-struct ReceiptRun {
-    MemoryPrinter printer;
-    PrintState state{32, 0};
-    Rows chunks;
-    std::string error;
-
-    void print(ReceiptRoutine routine, const IFormValues& form, ILogoSource* logo = nullptr)
-    {
-        ReceiptContext ctx{form, printer, state, logo};
-        try {
-            routine(ctx);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        EXPECT_EQ(printer.documents().size(), 1u);
-        if (!printer.documents().empty()) {
-            EXPECT_TRUE(printer.documents().back().closed);
-            EXPECT_EQ(printer.documents().back().title, "Struk SPBU");
-            chunks = printer.documents().back().chunks;
-        }
-    }
-};
-
 // Default data through model G; the names mark rows the cases below change.
 namespace g {
 enum : std::size_t { Station = 1, Alamat1 = 4, Alamat2 = 5, Telepon = 6, Date = 8, BlankLine = 9, Total = 16,
