@@ -239,6 +239,7 @@ TEST_F(GradeTableTest, UnreadableFilesLeaveTheCellsAndStillOfferThem)
             EXPECT_FALSE(shown[0].text.startsWith(QStringLiteral("Grid file"))) << shown[0].text.toStdString();
         EXPECT_EQ(gradeCellsOf(grid()), expected);
         expectShownAt({317, 267});
+        EXPECT_EQ(QApplication::focusWidget(), &grid()) << "focus is back on the table after the box";
 
         QTest::keyClick(&grid(), Qt::Key_Down);
         QTest::keyClick(&grid(), Qt::Key_Return);

@@ -739,8 +739,13 @@ void TFormMain::showGradeTable(const QWidget* anchorButton, const QWidget* grade
                       PageControl1->y() + anchorButton->y() + 20);
     StringGrid1->raise();
     StringGrid1->setFocus(Qt::OtherFocusReason);
-    if (!loaded)
-        throw std::runtime_error(error.toStdString());
+    if (!loaded) {
+        tanko::showErrorBox(this, error);
+        // The box took the focus; give it back so that a click elsewhere
+        // hides the table as usual and Enter picks at once.
+        activateWindow();
+        StringGrid1->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TFormMain::StringGrid1DblClick()
