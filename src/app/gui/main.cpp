@@ -162,7 +162,7 @@ private:
 // The design's pixel positions were made for a narrower font than many
 // systems have; a caption that would run off its page gets a smaller font
 // instead of being cut.
-void fitToWidth(QLabel* label, int available)
+void fitToWidth(QWidget* label, int available)
 {
     label->adjustSize();
     QFont f = label->font();
@@ -467,7 +467,7 @@ void TFormMain::placeCaptions()
         caption->move(g.left() - kCaptionGap - caption->width(), g.top() + (g.height() - caption->height()) / 2);
     }
     for (QCheckBox* box : m_checkBoxes | std::views::values)
-        box->adjustSize();
+        fitToWidth(box, PageControl1->width() - 8 - box->x());
     for (QLabel* label : {Label1, Label3, Label4, Label5, Label6})
         fitToWidth(label, PageControl1->width() - 8 - label->x()); // the page is not laid out yet
     // The printer caption keeps its designed place unless the font makes it
