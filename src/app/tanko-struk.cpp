@@ -114,12 +114,10 @@ Options parse(const std::vector<std::string>& args)
 
 tanko::ReceiptRoutine findRoutine(const std::string& id)
 {
-    for (const auto& m : tanko::format1::format1Models())
-        if (id == m.id)
-            return m.print;
-    for (const auto& l : tanko::format2::format2Layouts())
-        if (id == l.id)
-            return l.print;
+    for (const auto* models : {&tanko::format1::format1Models(), &tanko::format2::format2Layouts()})
+        for (const auto& m : *models)
+            if (id == m.id)
+                return m.print;
     throw UsageError{"unknown model " + id + " (F1-A ... F1-H, F2-A ... F2-D; only the layouts that exist)"};
 }
 

@@ -17,11 +17,7 @@ void CetakModelF(ReceiptContext& ctx);
 void CetakModelG(ReceiptContext& ctx);
 void CetakModelH(ReceiptContext& ctx);
 
-struct Format1Model {
-    const char* id;      // name on the command line, e.g. "F1-A"
-    const char* caption; // radio button caption, e.g. "Struk Model A"
-    ReceiptRoutine print;
-};
+using Format1Model = ReceiptModel;
 
 // The models that exist, in the order of the chooser's radio buttons.
 const std::vector<Format1Model>& format1Models();

@@ -19,11 +19,7 @@ void CetakFormat2C(ReceiptContext& ctx);
 // All four throw ConversionError, before any document is begun, when
 // "edSpasiFormat2" is not a whole number.
 
-struct Format2Layout {
-    const char* id;      // name on the command line, e.g. "F2-A"
-    const char* caption; // radio button caption, e.g. "Struk Model A"
-    ReceiptRoutine print;
-};
+using Format2Layout = ReceiptModel;
 
 // In the order of the chooser's radio buttons. The captions do not follow the
 // routine names: "Struk Model A" is CetakFormat2B, "Struk Model C" CetakFormat2.
