@@ -31,4 +31,12 @@ bool guarded(QWidget* parent, const std::function<void()>& f)
     return false;
 }
 
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    guarded(activeModalWidget() ? activeModalWidget() : activeWindow(),
+            [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
 } // namespace tanko

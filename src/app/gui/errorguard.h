@@ -3,6 +3,7 @@
 // error box and lets the program go on.
 #pragma once
 
+#include <QApplication>
 #include <QString>
 
 #include <exception>
@@ -22,5 +23,14 @@ void showErrorBox(QWidget* parent, const QString& message);
 // Runs f; an escaping exception is reported with showErrorBox. Returns
 // whether f completed.
 bool guarded(QWidget* parent, const std::function<void()>& f);
+
+// Last line of defence for handlers that forgot guarded(): an exception that
+// reaches the event dispatch is reported the same way instead of ending the
+// program.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 } // namespace tanko
