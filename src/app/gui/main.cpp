@@ -239,7 +239,12 @@ TFormMain::TFormMain(IRawPrinter& printer, const QString& dataFolder, const Regi
         watched->installEventFilter(this);
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // The controls are deleted after this object's own part is gone, and the
+    // focus moving away from them must not reach the focus handler above.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TFormMain::createControls()
 {
