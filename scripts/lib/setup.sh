@@ -1,6 +1,17 @@
 # Shared by scripts/test and scripts/run: packages, configure, build.
 
 TANKO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# TANKO_SANITIZE=1 builds with the address and undefined-behaviour checkers
+# in a folder of its own; any finding stops the test that made it.
+TANKO_CMAKE_ARGS=()
+if [ "${TANKO_SANITIZE:-0}" = 1 ]; then
+  : "${TANKO_BUILD_DIR:=build-sanitize}"
+  TANKO_CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DTANKO_BUILD_BENCH=OFF
+    "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
+  # Qt and fontconfig keep caches until exit: leaks are not ours to report.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+fi
 # TANKO_BUILD_DIR picks another build folder (relative to the checkout).
 TANKO_BUILD=$TANKO_ROOT/${TANKO_BUILD_DIR:-build}
 
@@ -31,6 +42,6 @@ tanko_install_packages() {
 
 # Configures (first time) and builds the given targets, or everything.
 tanko_build() {
-  cmake -S "$TANKO_ROOT" -B "$TANKO_BUILD" -G Ninja || return 1
+  cmake -S "$TANKO_ROOT" -B "$TANKO_BUILD" -G Ninja "${TANKO_CMAKE_ARGS[@]}" || return 1
   cmake --build "$TANKO_BUILD" ${1:+--target "$@"} || return 1
 }
