@@ -1,4 +1,5 @@
 #include "print/qt/logo.h"
+#include "support/escaped.h"
 #include "print/qt/qimagedecoder.h"
 #include "print/qt/qtlogosource.h"
 
@@ -13,16 +14,7 @@ using namespace tanko;
 
 namespace {
 
-std::string escaped(const std::string& bytes)
-{
-    std::string out;
-    char buf[8];
-    for (unsigned char c : bytes) {
-        std::snprintf(buf, sizeof buf, "\\x%02x", c);
-        out += buf;
-    }
-    return out;
-}
+using tanko::testing::hexEscaped;
 
 std::string renderThroughTemporaryBitmap(const QImage& picture)
 {
@@ -52,7 +44,7 @@ TEST(BuiltInLogo, RendersTo2709BytesThroughTheTemporaryBitmap)
 {
     const std::string direct = encodeBitImage(bitmapDataFromPixels(QImageDecoder::fromImage(builtInLogo())));
     EXPECT_EQ(direct.size(), 2709u);
-    EXPECT_EQ(escaped(renderThroughTemporaryBitmap(builtInLogo())), escaped(direct));
+    EXPECT_EQ(hexEscaped(renderThroughTemporaryBitmap(builtInLogo())), hexEscaped(direct));
 }
 
 TEST(QtLogoSource, TransparencyThroughTheTemporaryBitmap)
@@ -73,11 +65,11 @@ TEST(QtLogoSource, TransparencyThroughTheTemporaryBitmap)
                                "\x00\x00\x00"
                                "\r\n\x1b\x33\x1e",
                                3 + 5 + 12 + 2 + 3);
-    EXPECT_EQ(escaped(renderThroughTemporaryBitmap(picture)), escaped(expected));
+    EXPECT_EQ(hexEscaped(renderThroughTemporaryBitmap(picture)), hexEscaped(expected));
 
     // The same picture premultiplied: the stored colour is unchanged.
-    EXPECT_EQ(escaped(renderThroughTemporaryBitmap(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied))),
-              escaped(expected));
+    EXPECT_EQ(hexEscaped(renderThroughTemporaryBitmap(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied))),
+              hexEscaped(expected));
 }
 
 TEST(QtLogoSource, WritesTmpimgInOnePrivateFolder)

@@ -1,5 +1,6 @@
 // Receipt preview: pixel facts of small known byte streams.
 #include "print/qt/preview.h"
+#include "support/escaped.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +23,7 @@ const std::string ESC = "\x1b";
 const std::string GS = "\x1d";
 const std::string CRLF = "\r\n";
 
-std::string escaped(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        }
-    }
-    return out;
-}
+using tanko::testing::escaped;
 
 bool black(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
 

@@ -5,6 +5,7 @@
 #include "print/formvalues.h"
 #include "print/memoryprinter.h"
 #include "print/receiptcontext.h"
+#include "support/escaped.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,6 @@
 #include <vector>
 
 namespace tanko::testing {
-
-// Bytes as escaped text: printable ASCII as is, everything else as \xNN.
-inline std::string escaped(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        }
-    }
-    return out;
-}
 
 inline std::string escapedChunks(const std::vector<std::string>& chunks)
 {

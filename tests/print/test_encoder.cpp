@@ -1,4 +1,5 @@
 #include "print/ssescposprintbitmap.h"
+#include "support/escaped.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,10 @@ namespace {
 constexpr std::uint32_t kBlack = 0xff000000;
 constexpr std::uint32_t kWhite = 0xffffffff;
 
-std::string escaped(const std::string& bytes)
-{
-    std::string out;
-    char buf[8];
-    for (unsigned char c : bytes) {
-        std::snprintf(buf, sizeof buf, "\\x%02x", c);
-        out += buf;
-    }
-    return out;
-}
+using tanko::testing::hexEscaped;
 
 #define EXPECT_BYTES(actual, expected) \
-    EXPECT_EQ(escaped(actual), escaped(expected))
+    EXPECT_EQ(hexEscaped(actual), hexEscaped(expected))
 
 DecodedImage picture(int width, int height, std::uint32_t fill = kWhite)
 {

@@ -1,5 +1,7 @@
 #include "support/rig.h"
 
+#include "support/escaped.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
@@ -112,21 +114,6 @@ std::vector<std::string> jobTitles(const std::string& printer)
     return titles;
 }
 
-std::string escaped(const std::string& bytes)
-{
-    std::string out;
-    for (const unsigned char c : bytes) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    return out;
-}
+std::string escaped(const std::string& bytes) { return testing::escaped(bytes); }
 
 } // namespace tanko::testrig
