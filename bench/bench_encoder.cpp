@@ -1,8 +1,8 @@
 // Logo encoder: whole RenderBitmap on PNG files (decoding included), the
 // decoding alone, and the encoding alone from decoded pixels.
-#include "print/qt/logo.h"
-#include "print/qt/qimagedecoder.h"
-#include "print/ssescposprintbitmap.h"
+#include "core/logo.h"
+#include "core/qimagedecoder.h"
+#include "engine/ssescposprintbitmap.h"
 
 #include <QImage>
 #include <QTemporaryDir>

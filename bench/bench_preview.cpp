@@ -1,6 +1,6 @@
 // Preview of a typical 26-line Format 1 receipt on 58 mm paper.
-#include "print/escpos.h"
-#include "print/qt/preview.h"
+#include "engine/escpos.h"
+#include "core/preview.h"
 
 #include <benchmark/benchmark.h>
 

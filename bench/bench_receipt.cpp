@@ -1,5 +1,5 @@
 // One complete model B receipt, without logo, into a memory printer.
-#include "print/memoryprinter.h"
+#include "engine/memoryprinter.h"
 #include "receipts/format1/format1.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // tanko-struk run as a program: files, exit statuses, and printing through
 // the private scheduler.
-#include "app/core/datafile.h"
+#include "core/datafile.h"
 #include "support/expected_receipts.h"
 #include "support/rig.h"
 

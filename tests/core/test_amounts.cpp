@@ -1,7 +1,7 @@
-#include "app/core/amounts.h"
-#include "app/core/datetime.h"
-#include "app/core/global.h"
-#include "app/core/regional.h"
+#include "core/amounts.h"
+#include "core/datetime.h"
+#include "core/global.h"
+#include "core/regional.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "app/core/datafile.h"
+#include "core/datafile.h"
 #include "core/filesizelimit.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "print/qt/qimagedecoder.h"
+#include "core/qimagedecoder.h"
 
 #include <QFile>
 #include <QImage>

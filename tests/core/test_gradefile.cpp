@@ -1,4 +1,4 @@
-#include "app/core/gradefile.h"
+#include "core/gradefile.h"
 #include "core/filesizelimit.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "print/qt/logo.h"
+#include "core/logo.h"
 #include "support/escaped.h"
-#include "print/qt/qimagedecoder.h"
-#include "print/qt/qtlogosource.h"
+#include "core/qimagedecoder.h"
+#include "core/qtlogosource.h"
 
 #include <QDir>
 #include <QFileInfo>

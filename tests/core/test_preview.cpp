@@ -1,5 +1,5 @@
 // Receipt preview: pixel facts of small known byte streams.
-#include "print/qt/preview.h"
+#include "core/preview.h"
 #include "support/escaped.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // private scheduler runs, into its capture printers.
 #include "test_main_support.h"
 
-#include "app/gui/windows.h"
-#include "print/cups/cupsprinter.h"
-#include "print/qt/logo.h"
+#include "gui/windows.h"
+#include "spooler/cups/cupsprinter.h"
+#include "core/logo.h"
 #include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
 #include "support/expected_receipts.h"

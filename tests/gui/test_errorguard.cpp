@@ -1,7 +1,7 @@
 // Errors that escape an event handler are shown and the program goes on.
 #include "test_main_support.h"
 
-#include "app/gui/errorguard.h"
+#include "gui/errorguard.h"
 
 #include <QEvent>
 

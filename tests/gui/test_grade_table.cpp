@@ -1,5 +1,5 @@
-#include "app/core/gradefile.h"
-#include "app/gui/gradetable.h"
+#include "core/gradefile.h"
+#include "gui/gradetable.h"
 #include "core/filesizelimit.h"
 #include "gui/test_main_support.h"
 

@@ -3,9 +3,9 @@
 // file dialogs the window opens.
 #pragma once
 
-#include "app/core/datafile.h"
-#include "app/gui/main.h"
-#include "print/memoryprinter.h"
+#include "core/datafile.h"
+#include "gui/main.h"
+#include "engine/memoryprinter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 // The CUPS channel against the private scheduler of scripts/test: what a
 // document's bytes look like at the printer, which printer gets them, and what
 // the operator is told when the spooler says no.
-#include "print/cups/cupsprinter.h"
+#include "spooler/cups/cupsprinter.h"
 #include "support/rig.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // Test entry point for the window suites: the program's own application
 // class, so that its last-resort error handling is what the tests run under.
-#include "app/gui/errorguard.h"
+#include "gui/errorguard.h"
 
 #include <gtest/gtest.h>
 

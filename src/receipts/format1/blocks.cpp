@@ -1,7 +1,7 @@
 #include "receipts/format1/blocks.h"
 
-#include "print/escpos.h"
-#include "print/layout.h"
+#include "engine/escpos.h"
+#include "engine/layout.h"
 
 namespace tanko::format1 {
 

@@ -2,7 +2,7 @@
 // rows as separate chunks, reading every control at the moment its row is built.
 #pragma once
 
-#include "print/receiptcontext.h"
+#include "engine/receiptcontext.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // document in the shared frame (logo block, body, feed lines, cut).
 #pragma once
 
-#include "print/receiptcontext.h"
+#include "engine/receiptcontext.h"
 
 #include <vector>
 

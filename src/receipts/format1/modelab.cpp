@@ -1,6 +1,6 @@
 // Models A (pump-oriented) and B (receipt-number-oriented).
-#include "print/escpos.h"
-#include "print/receiptframe.h"
+#include "engine/escpos.h"
+#include "engine/receiptframe.h"
 #include "receipts/format1/blocks.h"
 #include "receipts/format1/format1.h"
 

@@ -1,7 +1,7 @@
 // Models C and D: model B's rows under a double-width station number. Model D
 // draws both separator lines with fixed characters.
-#include "print/escpos.h"
-#include "print/receiptframe.h"
+#include "engine/escpos.h"
+#include "engine/receiptframe.h"
 #include "receipts/format1/blocks.h"
 #include "receipts/format1/format1.h"
 

@@ -1,8 +1,8 @@
 // Models E (vehicle and company, with its own double-size underlined total)
 // and F (pump-oriented, with receipt number and vehicle block).
-#include "print/escpos.h"
-#include "print/layout.h"
-#include "print/receiptframe.h"
+#include "engine/escpos.h"
+#include "engine/layout.h"
+#include "engine/receiptframe.h"
 #include "receipts/format1/blocks.h"
 #include "receipts/format1/format1.h"
 

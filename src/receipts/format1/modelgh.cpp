@@ -1,8 +1,8 @@
 // Models G (centred in a fixed 32 columns) and H (double-width header, plain
 // Total row that converts nothing).
-#include "print/escpos.h"
-#include "print/layout.h"
-#include "print/receiptframe.h"
+#include "engine/escpos.h"
+#include "engine/layout.h"
+#include "engine/receiptframe.h"
 #include "receipts/format1/blocks.h"
 #include "receipts/format1/format1.h"
 

@@ -1,8 +1,8 @@
 #include "receipts/format2/format2.h"
 
-#include "print/escpos.h"
-#include "print/layout.h"
-#include "print/receiptframe.h"
+#include "engine/escpos.h"
+#include "engine/layout.h"
+#include "engine/receiptframe.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // complete receipt as one raw document.
 #pragma once
 
-#include "print/receiptcontext.h"
+#include "engine/receiptcontext.h"
 
 #include <vector>
 

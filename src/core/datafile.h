@@ -1,0 +1,89 @@
+// The receipt data file "defdata.str": 61 lines, one value per line, each
+// identified by its line number only. Everything here works on an
+// IFormValues / IFormEditor, so the window and the headless print command
+// share one reader and one writer.
+#pragma once
+
+#include "engine/formvalues.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tanko {
+
+enum class DataLineKind { Marker, Text, Check };
+
+struct DataLine {
+    int number; // counted from 1
+    DataLineKind kind;
+    // Marker lines: the text written. Value lines: the control's name.
+    std::string_view name;
+    // The first-start value. For cbxPrinter it is replaced by the first
+    // installed printer (see defaultDataLines).
+    std::string_view defaultValue;
+};
+
+inline constexpr int kDataLineCount = 61;
+inline constexpr char kDataFileName[] = "defdata.str";
+// Message of the "Error" box for every failure to write or copy the file.
+inline constexpr char kDataFileError[] = "Tidak dapat mengakses data file..";
+
+const std::array<DataLine, kDataLineCount>& dataFileTable();
+
+// Controls that take typing up to a length (0: no limit of their own).
+int designMaxLength(std::string_view control);
+
+// The 61 lines written on the first start.
+std::vector<std::string> defaultDataLines(const std::string& firstPrinter);
+
+// The 61 lines for the current state of a form.
+std::vector<std::string> serializeForm(const IFormValues& form);
+// Each line followed by CR LF.
+QByteArray encodeDataLines(const std::vector<std::string>& lines);
+// Lines end at CR LF, LF or CR; a missing last line end is accepted; an
+// empty buffer is one empty line.
+std::vector<std::string> splitDataLines(const QByteArray& bytes);
+// Applies lines by number; markers and lines past the table are ignored; a
+// check box is checked only by a line of exactly "1". Controls whose line is
+// missing keep their content.
+void applyDataLines(const std::vector<std::string>& lines, IFormEditor& form);
+
+// The form as it stands before any data file is read: every edit shows its
+// own name cut to its maximum length, except the ones emptied at creation,
+// all boxes unchecked, and the printer box on the first installed printer
+// (its design text "cbxPrinter" when there is none).
+void applyStartupState(IFormEditor& form, const std::vector<std::string>& printers = {});
+
+// Reads a data file and applies it to the form exactly as start-up does.
+// On failure the form is untouched and error (if given) says why.
+bool loadDataFile(const QString& path, IFormEditor& form, QString* error);
+
+QString dataFilePath(const QString& dataFolder);
+
+// Writes whole or not at all: a temporary file in the same folder replaces
+// the target only once everything is on disk.
+bool writeDataFile(const QString& path, const std::vector<std::string>& lines, QString* error);
+
+// Copies a file over another, replacing it atomically and giving the copy the
+// source's modification time.
+bool copyReplacing(const QString& from, const QString& to, QString* error);
+
+// Save: writes the form to "defdata.str" in the data folder.
+bool saveReceiptData(const QString& dataFolder, const IFormValues& form, QString* error);
+
+enum class LoadResult {
+    Loaded,
+    CreateFailed, // no file, and the default one could not be written
+    ReadFailed,   // the file is there but could not be read
+};
+
+// Open: creates the default file when it is missing, then applies the file.
+LoadResult loadReceiptData(const QString& dataFolder, IFormEditor& form, const std::string& firstPrinter,
+                           QString* error = nullptr);
+
+} // namespace tanko

@@ -1,0 +1,212 @@
+#include "core/gradefile.h"
+
+#include "core/fileio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <map>
+
+namespace tanko {
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+struct NamedCell {
+    int column;
+    int row;
+    QString text;
+};
+
+// "cell" followed by a number written the way the writer writes it, so that
+// "cell01" is not taken for "cell1".
+qint64 cellNumber(QStringView name)
+{
+    if (!name.startsWith(u"cell"))
+        return 0;
+    bool ok = false;
+    const QStringView digits = name.mid(4);
+    const qint64 k = digits.toLongLong(&ok);
+    return ok && k > 0 && QString::number(k) == digits ? k : 0;
+}
+
+bool readBool(const QXmlStreamAttributes& attributes, QLatin1String name)
+{
+    return attributes.value(name).compare(u"True", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+GradeCells designGradeCells()
+{
+    GradeCells cells;
+    const char* const design[][kGradeColumns] = {{"Pertalite", "7.800"},
+                                                 {"Pertamax", "9.500"},
+                                                 {"Pertamax Turbo", "10.700"},
+                                                 {"Dexlite", "9.000"},
+                                                 {"Pertamina Dex", "10.500"}};
+    for (std::size_t row = 0; row < std::size(design); ++row)
+        for (int column = 0; column < kGradeColumns; ++column)
+            cells[row][column] = QString::fromLatin1(design[row][column]);
+    return cells;
+}
+
+QString gradeFilePath(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QString::fromLatin1(kGradeFileName));
+}
+
+QByteArray encodeGradeFile(const GradeCells& cells)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+
+    int count = 0;
+    for (int column = 0; column < kGradeColumns; ++column)
+        for (int row = 0; row < kGradeRows; ++row)
+            count += cells[row][column].isEmpty() ? 0 : 1;
+
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("CONFIG"));
+    xml.writeStartElement(QStringLiteral("grid"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("3"));
+    xml.writeEmptyElement(QStringLiteral("saveoptions"));
+    xml.writeAttribute(QStringLiteral("create"), QStringLiteral("False"));
+    xml.writeAttribute(QStringLiteral("position"), QStringLiteral("False"));
+    xml.writeAttribute(QStringLiteral("content"), QStringLiteral("True"));
+    xml.writeStartElement(QStringLiteral("content"));
+    xml.writeStartElement(QStringLiteral("cells"));
+    xml.writeAttribute(QStringLiteral("cellcount"), QString::number(count));
+    int k = 0;
+    for (int column = 0; column < kGradeColumns; ++column) {
+        for (int row = 0; row < kGradeRows; ++row) {
+            const QString& text = cells[row][column];
+            if (text.isEmpty())
+                continue;
+            xml.writeEmptyElement(QStringLiteral("cell%1").arg(++k));
+            xml.writeAttribute(QStringLiteral("column"), QString::number(column));
+            xml.writeAttribute(QStringLiteral("row"), QString::number(row));
+            xml.writeAttribute(QStringLiteral("text"), text);
+        }
+    }
+    xml.writeEndDocument(); // closes every open element
+    return bytes;
+}
+
+bool decodeGradeFile(const QByteArray& document, GradeCells& cells, QString* error)
+{
+    QXmlStreamReader xml(document);
+    // Like the grid's own reader, each level looks at the first element of
+    // its name only. The depths are those of the elements being read, 0
+    // when outside them.
+    int depth = 0;
+    int gridDepth = 0, contentDepth = 0, cellsDepth = 0;
+    bool rootIsConfig = false, gridSeen = false, optionsSeen = false, contentSeen = false, cellsSeen = false;
+    bool hasVersion = false, withContent = false;
+    qint64 cellCount = 0;
+    std::map<qint64, NamedCell> named;
+
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            // Entities declared there would turn into cell texts; a grid
+            // file never has one.
+            setError(error, QStringLiteral("%1: the file contains a document type declaration (<!DOCTYPE>)")
+                                .arg(QLatin1String(kGradeFileInvalid)));
+            return false;
+        case QXmlStreamReader::StartElement: {
+            ++depth;
+            const QStringView name = xml.name();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (depth == 1) {
+                rootIsConfig = name == u"CONFIG";
+            } else if (depth == 2 && rootIsConfig && !gridSeen && name == u"grid") {
+                gridSeen = true;
+                gridDepth = depth;
+                bool ok = false;
+                (void)attributes.value(QLatin1String("version")).toInt(&ok);
+                hasVersion = ok;
+            } else if (gridDepth && depth == gridDepth + 1 && !optionsSeen && name == u"saveoptions") {
+                optionsSeen = true;
+                withContent = readBool(attributes, QLatin1String("content"));
+            } else if (gridDepth && depth == gridDepth + 1 && !contentSeen && name == u"content") {
+                contentSeen = true;
+                contentDepth = depth;
+            } else if (contentDepth && depth == contentDepth + 1 && !cellsSeen && name == u"cells") {
+                cellsSeen = true;
+                cellsDepth = depth;
+                cellCount = attributes.value(QLatin1String("cellcount")).toLongLong();
+            } else if (cellsDepth && depth == cellsDepth + 1) {
+                const qint64 k = cellNumber(name);
+                bool columnOk = false, rowOk = false;
+                const int column = attributes.value(QLatin1String("column")).toInt(&columnOk);
+                const int row = attributes.value(QLatin1String("row")).toInt(&rowOk);
+                if (k > 0 && k <= cellCount && columnOk && rowOk)
+                    named.try_emplace(k, NamedCell{column, row, attributes.value(QLatin1String("text")).toString()});
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (depth == gridDepth)
+                gridDepth = 0;
+            if (depth == contentDepth)
+                contentDepth = 0;
+            if (depth == cellsDepth)
+                cellsDepth = 0;
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError()) {
+        setError(error, QStringLiteral("%1 (line %2, column %3)")
+                            .arg(xml.errorString())
+                            .arg(xml.lineNumber())
+                            .arg(xml.columnNumber()));
+        return false;
+    }
+    if (!hasVersion) {
+        setError(error, QString::fromLatin1(kGradeFileInvalid));
+        return false;
+    }
+    if (!withContent)
+        return true;
+    // From the last element to the first, so the first one naming a cell
+    // has the last word; cells outside the table are skipped.
+    for (auto it = named.rbegin(); it != named.rend(); ++it) {
+        const NamedCell& cell = it->second;
+        if (cell.row >= 0 && cell.row < kGradeRows && cell.column >= 0 && cell.column < kGradeColumns)
+            cells[cell.row][cell.column] = cell.text;
+    }
+    return true;
+}
+
+bool loadGradeFile(const QString& path, GradeCells& cells, QString* error)
+{
+    if (!QFileInfo::exists(path)) {
+        setError(error, QString::fromLatin1(kGradeFileMissing));
+        return false;
+    }
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes, error))
+        return false;
+    return decodeGradeFile(bytes, cells, error);
+}
+
+bool saveGradeFile(const QString& path, const GradeCells& cells, QString* error)
+{
+    return writeFileAtomically(path, encodeGradeFile(cells), error);
+}
+
+} // namespace tanko

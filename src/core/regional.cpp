@@ -1,0 +1,50 @@
+#include "core/regional.h"
+
+#include <QLocale>
+#include <QString>
+
+namespace tanko {
+
+namespace {
+
+// First character between two fields of a format pattern: the separator the
+// locale puts between, say, day and month. Quoted literals are skipped.
+QChar separatorOf(const QString& pattern, QChar fallback)
+{
+    bool seenField = false;
+    bool quoted = false;
+    for (const QChar ch : pattern) {
+        if (ch == QLatin1Char('\'')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        if (ch.isLetter()) {
+            seenField = true;
+            continue;
+        }
+        if (seenField && !ch.isSpace())
+            return ch;
+    }
+    return fallback;
+}
+
+QChar firstChar(const QString& text, QChar fallback)
+{
+    return text.isEmpty() ? fallback : text.front();
+}
+
+} // namespace
+
+RegionalSettings RegionalSettings::fromLocale(const QLocale& locale)
+{
+    RegionalSettings rs;
+    rs.decimalSeparator = firstChar(locale.decimalPoint(), rs.decimalSeparator);
+    rs.groupSeparator = firstChar(locale.groupSeparator(), rs.groupSeparator);
+    rs.dateSeparator = separatorOf(locale.dateFormat(QLocale::ShortFormat), rs.dateSeparator);
+    rs.timeSeparator = separatorOf(locale.timeFormat(QLocale::ShortFormat), rs.timeSeparator);
+    return rs;
+}
+
+} // namespace tanko

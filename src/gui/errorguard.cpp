@@ -1,0 +1,43 @@
+#include "gui/errorguard.h"
+#include "tanko/version.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tanko {
+
+QString errorBoxTitle()
+{
+    const QString title = QGuiApplication::applicationDisplayName();
+    return title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title;
+}
+
+void showErrorBox(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, errorBoxTitle(), message, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("errorBox"));
+    box.exec();
+}
+
+bool guarded(QWidget* parent, const std::function<void()>& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        showErrorBox(parent, QString::fromUtf8(e.what()));
+    } catch (...) {
+        showErrorBox(parent, QStringLiteral("Kesalahan yang tidak dikenal."));
+    }
+    return false;
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    guarded(activeModalWidget() ? activeModalWidget() : activeWindow(),
+            [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+} // namespace tanko

@@ -1,0 +1,69 @@
+# Fails when an include points up the layers, or when a standard-C++ layer
+# includes Qt or a spooler's headers. Run as: cmake -DSOURCE_DIR=src -P layering.cmake
+#
+# Each layer may include its own headers and those of the layers listed
+# after it; the programs may include anything.
+set(layers
+  "engine|engine"
+  "receipts|receipts engine"
+  "spooler/cups|spooler/cups engine"
+  "spooler/windows|spooler/windows engine"
+  "core|core receipts engine tanko"
+  "gui|gui core receipts engine tanko"
+)
+# Headers of the system or of libraries that a standard-C++ layer must not see.
+set(foreign_pattern "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|cups/.*|windows\\.h|winspool\\.h|Windows\\.h)$")
+set(widgets_pattern "^(QtWidgets/.*|QApplication|QWidget|QDialog|QLabel|QLineEdit|QPushButton|QCheckBox|QComboBox|QMessageBox|QMainWindow|QTableWidget|QTabWidget|QMenu|QFileDialog|QRadioButton|QFrame)$")
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+set(faults "")
+foreach(entry IN LISTS layers)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 layer)
+  list(GET parts 1 allowed)
+  string(REPLACE " " ";" allowed "${allowed}")
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+    file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(target "${CMAKE_MATCH_1}")
+        if(target MATCHES "^spooler/")
+          string(REGEX MATCH "^spooler/[^/]+" top "${target}")
+        else()
+          string(REGEX MATCH "^[^/]+" top "${target}")
+        endif()
+        if(NOT target MATCHES "/")
+          set(top "${layer}") # a neighbour in the same folder
+        endif()
+        list(FIND allowed "${top}" found)
+        if(found EQUAL -1)
+          list(APPEND faults "${rel}: includes \"${target}\" from a higher or foreign layer")
+        endif()
+      elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+        set(target "${CMAKE_MATCH_1}")
+        if(layer STREQUAL "engine" OR layer STREQUAL "receipts")
+          if(target MATCHES "${foreign_pattern}")
+            list(APPEND faults "${rel}: standard-C++ layer includes <${target}>")
+          endif()
+        elseif(layer STREQUAL "core" OR layer STREQUAL "gui")
+          if(target MATCHES "^(cups/.*|windows\\.h|winspool\\.h|Windows\\.h)$")
+            list(APPEND faults "${rel}: includes the spooler's <${target}>")
+          endif()
+          if(layer STREQUAL "core" AND target MATCHES "${widgets_pattern}")
+            list(APPEND faults "${rel}: the core includes the widget header <${target}>")
+          endif()
+        elseif(layer MATCHES "^spooler/" AND target MATCHES "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*)$")
+          list(APPEND faults "${rel}: a spooler layer includes Qt's <${target}>")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes that break the layering:\n  ${text}")
+endif()
+message(STATUS "Layering holds.")

@@ -1,0 +1,446 @@
+// Models C, D, E and F, byte for byte against their layout tables.
+#include "receipt_support.h"
+#include "receipts/format1/format1.h"
+
+#include "engine/layout.h"
+
+#include <algorithm>
+
+using namespace tanko;
+using namespace tanko::testing;
+using tanko::format1::CetakModelC;
+using tanko::format1::CetakModelD;
+using tanko::format1::CetakModelE;
+using tanko::format1::CetakModelF;
+
+namespace {
+
+const std::string kNormal("\x1b\x21\x00", 3);
+const std::string kDoubleHeight = "\x1b\x21\x10";
+const std::string kFontBDoubleHeight = "\x1b\x21\x11";
+const std::string kDoubleWidth = "\x1b\x21\x20";
+const std::string kDoubleSize = "\x1b\x21\x30";
+const std::string kUnderline = "\x1b\x2d\x31";
+const std::string kCut("\x1d\x56\x42\x00", 4);
+
+std::string line(char c, std::size_t n)
+{
+    return std::string(n, c) + "\r\n";
+}
+
+// Default data, row by row as the tables give it; the last three rows are the
+// feed lines of "3".
+const std::vector<std::string> kModelCDefault = {
+    kDoubleWidth,
+    "SPBU.54.631.08",
+    kNormal,
+    "\r\n",
+    "JL.RAYA GLAMES NO.379\r\n",
+    "MADIUN-JATIM\r\n",
+    "TELP.0351-492457\r\n",
+    "\r\n",
+    "KAMIS, 10 Mei 2018 13:09:01\r\n",
+    line('\xc4', 32), // 9
+    "No. Nota     : 1962\r\n",
+    "Jenis BBM    : Pertamax\r\n",
+    "Harga/liter  : Rp.      8.900\r\n",
+    "Liter        :          12,35\r\n",
+    kDoubleHeight, // 14
+    "Total        : Rp.    110.000",
+    kNormal,
+    "\r\n",
+    line('\xcd', 32), // 18
+    "Tunai        : Rp.    150.000\r\n",
+    "Kembali      : Rp.       0000\r\n",
+    "\r\n",
+    "Nopol        : W1234KK\r\n",
+    "Operator     : KATAK\r\n",
+    "Terimakasih dan selamat jalan\r\n",
+    "\r\n", "\r\n", "\r\n",
+};
+
+std::vector<std::string> modelDDefault()
+{
+    std::vector<std::string> rows = kModelCDefault;
+    rows[9] = line('-', 32);
+    rows[18] = line('=', 32);
+    return rows;
+}
+const std::vector<std::string> kModelDDefault = modelDDefault();
+
+const std::vector<std::string> kModelEDefault = {
+    kFontBDoubleHeight,
+    "SPBU.54.631.08",
+    kNormal,
+    "\r\n",
+    "JL.RAYA GLAMES NO.379\r\n",
+    "MADIUN-JATIM\r\n",
+    "TELP.0351-492457\r\n",
+    "\r\n",
+    "KAMIS, 10 Mei 2018 13:09:01\r\n",
+    line('-', 32), // 9
+    "Nomor Printer: 5\r\n",
+    "Nomor Selang : 3\r\n",
+    "Jenis BBM    : Pertamax\r\n",
+    "Plat Nomor   : W1234KK\r\n",
+    "Perusahaan   : \r\n",
+    "Pengemudi    : \r\n",
+    "KM           : \r\n",
+    "Liter        :         12,35\r\n", // 17
+    "Harga/liter  : Rp.     8.900\r\n",
+    "Total        : Rp.", // 19
+    kDoubleSize,
+    kUnderline,
+    "110.000", // 22: longer than 6, sent whole
+    kNormal,
+    "\r\n",
+    line('=', 32), // 25
+    "Terimakasih dan selamat jalan\r\n",
+    "\r\n", "\r\n", "\r\n",
+};
+
+const std::vector<std::string> kModelFDefault = {
+    kDoubleHeight,
+    "SPBU.54.631.08",
+    kNormal,
+    "\r\n",
+    "JL.RAYA GLAMES NO.379\r\n",
+    "MADIUN-JATIM\r\n",
+    "TELP.0351-492457\r\n",
+    "\r\n",
+    "KAMIS, 10 Mei 2018 13:09:01\r\n",
+    line('\xc4', 32), // 9
+    "Nomor Pompa  : 5\r\n",
+    "Nomor Selang : 3\r\n",
+    "Nomor Nota   : 1962\r\n",
+    "Jenis BBM    : Pertamax\r\n",
+    "Liter        :          12,35\r\n",
+    "Harga/liter  : Rp.      8.900\r\n",
+    kDoubleHeight, // 16
+    "Total        : Rp.    110.000",
+    kNormal,
+    "\r\n",
+    line('\xcd', 32), // 20
+    "\r\n",
+    "Nopol        : W1234KK\r\n",
+    "Operator     : KATAK\r\n",
+    "Terimakasih dan selamat jalan\r\n",
+    "\r\n", "\r\n", "\r\n",
+};
+
+struct Model {
+    const char* name;
+    ReceiptRoutine print;
+    const std::vector<std::string>& rows;
+};
+
+const Model kModels[] = {
+    {"C", &CetakModelC, kModelCDefault},
+    {"D", &CetakModelD, kModelDDefault},
+    {"E", &CetakModelE, kModelEDefault},
+    {"F", &CetakModelF, kModelFDefault},
+};
+
+// Replaces `erase` rows of the default list at `at` with `insert`.
+struct Edit {
+    std::size_t at;
+    std::size_t erase;
+    std::vector<std::string> insert;
+};
+
+Edit replace(std::size_t at, std::string row)
+{
+    return {at, 1, {std::move(row)}};
+}
+
+std::vector<std::string> edited(std::vector<std::string> rows, std::vector<Edit> edits)
+{
+    // Indices refer to the default rows, so apply from the back.
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+    for (const auto& e : edits) {
+        rows.erase(rows.begin() + e.at, rows.begin() + e.at + e.erase);
+        rows.insert(rows.begin() + e.at, e.insert.begin(), e.insert.end());
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(Format1ModelsCDEF, DefaultDataRowByRow)
+{
+    const FormTable form = defaultReceiptData();
+    for (const auto& m : kModels) {
+        ReceiptRun run;
+        run.print(m.print, form);
+        EXPECT_TRUE(sameChunks(run.chunks, m.rows)) << "model " << m.name;
+        EXPECT_EQ(run.error, "") << "model " << m.name;
+        EXPECT_EQ(run.printer.documents().back().title, "Struk SPBU");
+    }
+    // Model E's narrower columns end in column 28.
+    EXPECT_EQ(kModelEDefault[17].size(), 28u + 2u);
+    EXPECT_EQ(kModelEDefault[18].size(), 28u + 2u);
+}
+
+TEST(Format1ModelsCDEF, EveryOptionalTextEmpty)
+{
+    FormTable form = defaultReceiptData();
+    for (const char* name :
+         {"edf1spbunomor", "edf1alamat1", "edf1alamat1b", "edf1alamat2", "edf1telepon", "edf1haritanggal", "edf1tunai",
+          "edf1kembali", "edf1nopol", "edf1KM", "edf1operator", "edf1Perusahaan", "edf1Pengemudi", "edf1keterangan1",
+          "edf1keterangan2", "edf1keterangan3", "edsetingprinterfeed"})
+        form.setText(name, "");
+    form.setChecked("cbxbariskosong_tanggaljam", false);
+
+    // The empty station number sends nothing between its mode commands, and
+    // the empty first address line is still an empty line.
+    const std::vector<std::string> modelC = {
+        kDoubleWidth, kNormal, "\r\n", "\r\n",
+        line('\xc4', 32),
+        "No. Nota     : 1962\r\n",
+        "Jenis BBM    : Pertamax\r\n",
+        "Harga/liter  : Rp.      8.900\r\n",
+        "Liter        :          12,35\r\n",
+        kDoubleHeight, "Total        : Rp.    110.000", kNormal, "\r\n",
+        line('\xcd', 32), // the last body row
+    };
+    std::vector<std::string> modelD = modelC;
+    modelD[4] = line('-', 32);
+    modelD[13] = line('=', 32);
+    const std::vector<std::string> modelE = {
+        kFontBDoubleHeight, kNormal, "\r\n", "\r\n",
+        line('-', 32),
+        "Nomor Printer: 5\r\n",
+        "Nomor Selang : 3\r\n",
+        "Jenis BBM    : Pertamax\r\n",
+        "Plat Nomor   : \r\n", // bare labels still print
+        "Perusahaan   : \r\n",
+        "Pengemudi    : \r\n",
+        "KM           : \r\n",
+        "Liter        :         12,35\r\n",
+        "Harga/liter  : Rp.     8.900\r\n",
+        "Total        : Rp.", kDoubleSize, kUnderline, "110.000", kNormal, "\r\n",
+        line('=', 32),
+    };
+    const std::vector<std::string> modelF = {
+        kDoubleHeight, kNormal, "\r\n", "\r\n",
+        line('\xc4', 32),
+        "Nomor Pompa  : 5\r\n",
+        "Nomor Selang : 3\r\n",
+        "Nomor Nota   : 1962\r\n",
+        "Jenis BBM    : Pertamax\r\n",
+        "Liter        :          12,35\r\n",
+        "Harga/liter  : Rp.      8.900\r\n",
+        kDoubleHeight, "Total        : Rp.    110.000", kNormal, "\r\n",
+        line('\xcd', 32),
+        "\r\n", // the empty line stays without a vehicle block
+    };
+    const std::pair<ReceiptRoutine, const std::vector<std::string>*> cases[] = {
+        {&CetakModelC, &modelC}, {&CetakModelD, &modelD}, {&CetakModelE, &modelE}, {&CetakModelF, &modelF}};
+    char name = 'C';
+    for (const auto& [routine, expected] : cases) {
+        ReceiptRun run;
+        run.print(routine, form);
+        EXPECT_TRUE(sameChunks(run.chunks, *expected)) << "model " << name++;
+    }
+}
+
+// One change to the default data and the rows it must change in one model.
+struct Variation {
+    const char* name;
+    const Model& model;
+    std::vector<std::pair<const char*, const char*>> texts;
+    std::vector<std::pair<const char*, bool>> checks = {};
+    std::int32_t jmlGaris = 32;
+    std::vector<Edit> edits = {};
+};
+
+TEST(Format1ModelsCDEF, Variations)
+{
+    const Model& C = kModels[0];
+    const Model& D = kModels[1];
+    const Model& E = kModels[2];
+    const Model& F = kModels[3];
+    const std::vector<std::pair<const char*, bool>> bothChecked = {{"cbxGarisMinus", true},
+                                                                   {"cbxGarisSamaDengan", true}};
+    const std::string longText(300, 'x');
+
+    const std::vector<Variation> cases = {
+        // Separator lines: length modulo 256, at least one character.
+        {"jml_garis 0", C, {}, {}, 0, {replace(9, "\xc4\r\n"), replace(18, "\xcd\r\n")}},
+        {"jml_garis 1", D, {}, {}, 1, {replace(9, "-\r\n"), replace(18, "=\r\n")}},
+        {"jml_garis 35", C, {}, {}, 35, {replace(9, line('\xc4', 35)), replace(18, line('\xcd', 35))}},
+        {"jml_garis 35", D, {}, {}, 35, {replace(9, line('-', 35)), replace(18, line('=', 35))}},
+        {"jml_garis 257", E, {}, {}, 257, {replace(9, "-\r\n"), replace(25, "=\r\n")}},
+        {"jml_garis 0", E, {}, {}, 0, {replace(9, "-\r\n"), replace(25, "=\r\n")}},
+        {"jml_garis 35", F, {}, {}, 35, {replace(9, line('\xc4', 35)), replace(20, line('\xcd', 35))}},
+        {"jml_garis 257", F, {}, {}, 257, {replace(9, "\xc4\r\n"), replace(20, "\xcd\r\n")}},
+
+        // Separator check boxes: C and F follow them, D and E ignore them.
+        {"minus and equals", C, {}, bothChecked, 32, {replace(9, line('-', 32)), replace(18, line('=', 32))}},
+        {"minus only", C, {}, {{"cbxGarisMinus", true}}, 32, {replace(9, line('-', 32))}},
+        {"minus and equals", F, {}, bothChecked, 32, {replace(9, line('-', 32)), replace(20, line('=', 32))}},
+        {"equals only", F, {}, {{"cbxGarisSamaDengan", true}}, 32, {replace(20, line('=', 32))}},
+        {"check boxes ignored", D, {}, bothChecked},
+        {"check boxes ignored", E, {}, bothChecked},
+
+        // Total line spacing.
+        {"spacing 2 and 3", C, {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}}, {}, 32,
+         {replace(15, "Total          : Rp.       110.000")}},
+        {"spacing 3 and 2", D, {{"edSpasiTotal", "3"}, {"edSpasiTotalNilai", "2"}}, {}, 32,
+         {replace(15, "Total           : Rp.      110.000")}},
+        {"spacing 1 and 0", F, {{"edSpasiTotal", "1"}}, {}, 32, {replace(17, "Total         : Rp.    110.000")}},
+        {"spacing 2 and 3", F, {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}}, {}, 32,
+         {replace(17, "Total          : Rp.       110.000")}},
+        {"value spacing 2 prints double size", E, {{"edSpasiTotalNilai", "2"}}, {}, 32, {replace(22, "  110.000")}},
+        {"value spacing 3", E, {{"edSpasiTotalNilai", "3"}}, {}, 32, {replace(22, "   110.000")}},
+        {"label spacing not read", E, {{"edSpasiTotal", "3"}}},
+        {"empty label spacing not read", E, {{"edSpasiTotal", ""}}},
+        {"short total padded to 6", E, {{"edf1total", "8.900"}}, {}, 32, {replace(22, " 8.900")}},
+        {"empty total", E, {{"edf1total", ""}, {"edSpasiTotalNilai", "1"}}, {}, 32, {replace(22, std::string(7, ' '))}},
+
+        // Change.
+        {"change 10.000", C, {{"edf1kembali", "10.000"}}, {}, 32, {replace(20, "Kembali      : Rp.     10.000\r\n")}},
+        {"change 10.000", D, {{"edf1kembali", "10.000"}}, {}, 32, {replace(20, "Kembali      : Rp.     10.000\r\n")}},
+        {"change blank then 0 prints as typed", C, {{"edf1kembali", " 0"}}, {}, 32,
+         {replace(20, "Kembali      : Rp.          0\r\n")}},
+        {"empty change drops its row and empty line", C, {{"edf1kembali", ""}}, {}, 32, {{20, 2, {}}}},
+        {"empty change", D, {{"edf1kembali", ""}}, {}, 32, {{20, 2, {}}}},
+        {"empty cash", C, {{"edf1tunai", ""}}, {}, 32, {{19, 1, {}}}},
+        {"payment texts not read", E,
+         {{"edf1kembali", "10.000"}, {"edf1tunai", ""}, {"edf1operator", ""}, {"edf1nomornota", "9"}}},
+        {"payment texts not read", F, {{"edf1kembali", ""}, {"edf1tunai", "5"}, {"edf1Perusahaan", "PT X"}}},
+
+        // Rows that always print, and the vehicle block.
+        {"company, driver, kilometres", E, {{"edf1Perusahaan", "PT MAJU"}, {"edf1Pengemudi", "BUDI"}, {"edf1KM", "12000"}},
+         {}, 32,
+         {replace(14, "Perusahaan   : PT MAJU\r\n"), replace(15, "Pengemudi    : BUDI\r\n"),
+          replace(16, "KM           : 12000\r\n")}},
+        {"empty plate keeps its label", E, {{"edf1nopol", ""}}, {}, 32, {replace(13, "Plat Nomor   : \r\n")}},
+        {"empty receipt number keeps its label", F, {{"edf1nomornota", ""}}, {}, 32,
+         {replace(12, "Nomor Nota   : \r\n")}},
+        {"kilometres", C, {{"edf1KM", "12000"}}, {}, 32, {{23, 0, {"Kilometer    : 12000\r\n"}}}},
+        {"kilometres", F, {{"edf1KM", "12000"}}, {}, 32, {{23, 0, {"Kilometer    : 12000\r\n"}}}},
+        {"no vehicle rows", F, {{"edf1nopol", ""}, {"edf1operator", ""}}, {}, 32, {{22, 2, {}}}},
+
+        // Texts longer than their fields are sent whole.
+        {"long texts", C,
+         {{"edf1total", "123.456.789.012"}, {"edf1liter", "123456789012345"}, {"edf1tunai", "1.000.000.000.000"}},
+         {}, 32,
+         {replace(13, "Liter        : 123456789012345\r\n"), replace(15, "Total        : Rp.123.456.789.012"),
+          replace(19, "Tunai        : Rp.1.000.000.000.000\r\n")}},
+        {"long litres and price", E, {{"edf1liter", "1234567890123"}, {"edf1hargaperliter", "12.345.678"}}, {}, 32,
+         {replace(17, "Liter        : 1234567890123\r\n"), replace(18, "Harga/liter  : Rp.12.345.678\r\n")}},
+        {"long price", F, {{"edf1hargaperliter", "123.456.789"}}, {}, 32,
+         {replace(15, "Harga/liter  : Rp.123.456.789\r\n")}},
+        {"station number and note longer than a line", D,
+         {{"edf1spbunomor", longText.c_str()}, {"edf1keterangan3", longText.c_str()}}, {}, 32,
+         {replace(1, longText), {25, 0, {longText + "\r\n"}}}},
+        {"long station number", E, {{"edf1spbunomor", longText.c_str()}}, {}, 32, {replace(1, longText)}},
+
+        // Blank-only texts are printed, not skipped.
+        {"blank texts", C, {{"edf1spbunomor", "  "}, {"edf1alamat1b", "   "}, {"edf1keterangan2", " "}}, {}, 32,
+         {replace(1, "  "), {5, 0, {"   \r\n"}}, {25, 0, {" \r\n"}}}},
+        {"blank texts", E, {{"edf1Pengemudi", " "}, {"edf1keterangan1", "  "}, {"edf1telepon", " "}}, {}, 32,
+         {replace(6, " \r\n"), replace(15, "Pengemudi    :  \r\n"), replace(26, "  \r\n")}},
+        {"blank texts", F, {{"edf1KM", " "}, {"edf1alamat2", "  "}}, {}, 32,
+         {replace(5, "  \r\n"), {23, 0, {"Kilometer    :  \r\n"}}}},
+        {"no empty line before the date", F, {}, {{"cbxbariskosong_tanggaljam", false}}, 32, {{7, 1, {}}}},
+    };
+
+    for (const auto& c : cases) {
+        FormTable form = defaultReceiptData();
+        for (const auto& [name, value] : c.texts)
+            form.setText(name, value);
+        for (const auto& [name, value] : c.checks)
+            form.setChecked(name, value);
+        ReceiptRun run;
+        run.state.jml_garis = c.jmlGaris;
+        run.print(c.model.print, form);
+        EXPECT_TRUE(sameChunks(run.chunks, edited(c.model.rows, c.edits))) << "model " << c.model.name << ": "
+                                                                            << c.name;
+        EXPECT_EQ(run.error, "") << "model " << c.model.name << ": " << c.name;
+    }
+}
+
+TEST(Format1ModelsCDEF, FeedAndCut)
+{
+    struct Case {
+        const char* feed;
+        bool cut;
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        {"3", true, {"\r\n", "\r\n", "\r\n", kCut}},
+        {"0", true, {kCut}},
+        {"", true, {kCut}},
+        {"x", false, {}},
+        {"1", false, {"\r\n"}},
+    };
+    for (const auto& m : kModels) {
+        for (const auto& c : cases) {
+            FormTable form = defaultReceiptData();
+            form.setText("edsetingprinterfeed", c.feed);
+            form.setChecked("cbxAutoCut", c.cut);
+            ReceiptRun run;
+            run.print(m.print, form);
+            std::vector<std::string> expected(m.rows.begin(), m.rows.end() - 3);
+            expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+            EXPECT_TRUE(sameChunks(run.chunks, expected))
+                << "model " << m.name << " feed \"" << c.feed << "\" cut " << c.cut;
+        }
+    }
+}
+
+TEST(Format1ModelsCDEF, LogoBlockComesFirst)
+{
+    const FormTable form = defaultReceiptData();
+    for (const auto& m : kModels) {
+        FakeLogo logo("<logo bytes>");
+        ReceiptRun run;
+        run.print(m.print, form, &logo);
+        std::vector<std::string> expected = {"\x1b\x40", "<logo bytes>"};
+        expected.insert(expected.end(), m.rows.begin(), m.rows.end());
+        EXPECT_TRUE(sameChunks(run.chunks, expected)) << "model " << m.name;
+        EXPECT_EQ(logo.saves, 1);
+        EXPECT_TRUE(logo.lastEncoder.expired()) << "model " << m.name;
+    }
+}
+
+TEST(Format1ModelsCDEF, FailingSpacingClosesAfterTheModeCommands)
+{
+    struct Case {
+        const Model& model;
+        const char* spasiTotal;
+        const char* spasiNilai;
+        const char* message;  // empty: the receipt prints in full
+        std::size_t rowsKept; // default rows the document holds on failure
+    };
+    // C, D and F stop right after ESC ! 0x10; E after "Total        : Rp.",
+    // ESC ! 0x30 and ESC - 1, and never reads the label spacing.
+    const Case cases[] = {
+        {kModels[0], "", "0", "\"\" is an invalid integer", 15},
+        {kModels[0], "0", "", "\"\" is an invalid integer", 15},
+        {kModels[1], "x", "y", "\"x\" is an invalid integer", 15}, // label spacing converted first
+        {kModels[1], "0", "1a", "\"1a\" is an invalid integer", 15},
+        {kModels[2], "0", "", "\"\" is an invalid integer", 22},
+        {kModels[2], "x", "y", "\"y\" is an invalid integer", 22},
+        {kModels[2], "", "0", "", 0},
+        {kModels[3], "", "0", "\"\" is an invalid integer", 17},
+        {kModels[3], "0", "-", "\"-\" is an invalid integer", 17},
+    };
+    for (const auto& c : cases) {
+        FormTable form = defaultReceiptData();
+        form.setText("edSpasiTotal", c.spasiTotal);
+        form.setText("edSpasiTotalNilai", c.spasiNilai);
+        form.setChecked("cbxAutoCut", true);
+        ReceiptRun run;
+        run.print(c.model.print, form);
+        std::vector<std::string> expected(c.model.rows.begin(), c.model.rows.begin() + c.rowsKept);
+        if (c.rowsKept == 0) {
+            expected.assign(c.model.rows.begin(), c.model.rows.end());
+            expected.push_back(kCut);
+        }
+        EXPECT_TRUE(sameChunks(run.chunks, expected)) << "model " << c.model.name << ": " << c.message;
+        EXPECT_EQ(run.error, c.message) << "model " << c.model.name;
+    }
+}

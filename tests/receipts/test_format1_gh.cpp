@@ -1,0 +1,401 @@
+// Models G and H, byte for byte against their layout tables.
+#include "receipt_support.h"
+#include "receipts/format1/format1.h"
+
+#include "engine/layout.h"
+
+#include <functional>
+
+using namespace tanko;
+using namespace tanko::testing;
+using tanko::format1::CetakModelG;
+using tanko::format1::CetakModelH;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+const std::string kNormal("\x1b\x21\x00", 3);
+const std::string kDoubleHeight = "\x1b\x21\x10";
+const std::string kDoubleWidth = "\x1b\x21\x20";
+const std::string kCut("\x1d\x56\x42\x00", 4);
+const std::string C4x32(32, '\xc4');
+const std::string CDx32(32, '\xcd');
+
+// Default data through model G; the names mark rows the cases below change.
+namespace g {
+enum : std::size_t { Station = 1, Alamat1 = 4, Alamat2 = 5, Telepon = 6, Date = 8, BlankLine = 9, Total = 16,
+                     Separator = 19, Nopol = 21, Operator = 22, Note1 = 23, Feed = 24 };
+}
+const Rows kModelGDefault = {
+    kDoubleHeight,
+    blanks(9) + "SPBU.54.631.08" + blanks(9),
+    kNormal,
+    "\r\n",
+    blanks(5) + "JL.RAYA GLAMES NO.379" + blanks(6) + "\r\n",
+    blanks(10) + "MADIUN-JATIM" + blanks(10) + "\r\n",
+    blanks(8) + "TELP.0351-492457" + blanks(8) + "\r\n",
+    "\r\n",
+    "KAMIS, 10 Mei 2018 13:09:01\r\n",
+    blanks(32) + "\r\n",
+    "Nomor Selang : 3\r\n",
+    "Nomor Nota   : 1962\r\n",
+    "Jenis BBM    : Pertamax\r\n",
+    "Liter        :          12,35\r\n",
+    "Harga/liter  : Rp.      8.900\r\n",
+    kDoubleHeight,
+    "Total        : Rp.    110.000",
+    kNormal,
+    "\r\n",
+    C4x32 + "\r\n",
+    "\r\n",
+    "Nopol        : W1234KK\r\n",
+    "Operator     : KATAK\r\n",
+    " Terimakasih dan selamat jalan  \r\n",
+    "\r\n", "\r\n", "\r\n", // feed "3"
+};
+
+namespace h {
+enum : std::size_t { Station = 1, Alamat1 = 5, Alamat2 = 8, Separator1 = 12, Liter = 16, Total = 17,
+                     Separator2 = 18, Tunai = 19, Kembali = 20, Nopol = 22, Note1 = 24, Feed = 25 };
+}
+const Rows kModelHDefault = {
+    kDoubleWidth,
+    "SPBU.54.631.08",
+    kNormal,
+    "\r\n",
+    kDoubleWidth,
+    "JL.RAYA GLAMES NO.379",
+    kNormal,
+    "\r\n",
+    "MADIUN-JATIM\r\n",
+    "TELP.0351-492457\r\n",
+    "\r\n",
+    "KAMIS, 10 Mei 2018 13:09:01\r\n",
+    C4x32 + "\r\n",
+    "No. Nota     : 1962\r\n",
+    "Jenis BBM    : Pertamax\r\n",
+    "Harga/liter  : Rp.      8.900\r\n",
+    "Liter        :          12,35\r\n",
+    "Total        : Rp.    110.000\r\n",
+    CDx32 + "\r\n",
+    "Tunai        : Rp.    150.000\r\n",
+    "Kembali      : Rp.       0000\r\n",
+    "\r\n",
+    "Nopol        : W1234KK\r\n",
+    "Operator     : KATAK\r\n",
+    "Terimakasih dan selamat jalan\r\n",
+    "\r\n", "\r\n", "\r\n",
+};
+
+// One variation of the default data and how it changes the default rows.
+struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> texts;
+    std::vector<std::pair<const char*, bool>> checks;
+    std::function<void(Rows&)> expect; // edits the default rows; none means unchanged
+};
+
+void runCases(ReceiptRoutine model, const Rows& defaults, const std::vector<Case>& cases, std::int32_t jmlGaris = 32)
+{
+    for (const auto& c : cases) {
+        FormTable form = defaultReceiptData();
+        for (const auto& [name, value] : c.texts)
+            form.setText(name, value);
+        for (const auto& [name, value] : c.checks)
+            form.setChecked(name, value);
+        Rows expected = defaults;
+        if (c.expect)
+            c.expect(expected);
+        ReceiptRun run;
+        run.state.jml_garis = jmlGaris;
+        run.print(model, form);
+        EXPECT_TRUE(sameChunks(run.chunks, expected)) << c.name;
+        EXPECT_EQ(run.error, "") << c.name;
+    }
+}
+
+void insertAt(Rows& rows, std::size_t index, std::string row) { rows.insert(rows.begin() + index, std::move(row)); }
+void eraseAt(Rows& rows, std::size_t index) { rows.erase(rows.begin() + index); }
+
+const std::string k40 = "0123456789012345678901234567890123456789";
+const std::string k32 = k40.substr(0, 32);
+const std::string k33 = k40.substr(0, 33);
+const std::string k31 = k40.substr(0, 31);
+
+} // namespace
+
+TEST(Format1ModelsGH, DefaultDataRowByRow)
+{
+    const FormTable form = defaultReceiptData();
+    ReceiptRun g;
+    g.print(&CetakModelG, form);
+    EXPECT_TRUE(sameChunks(g.chunks, kModelGDefault));
+    EXPECT_EQ(g.error, "");
+
+    ReceiptRun h;
+    h.print(&CetakModelH, form);
+    EXPECT_TRUE(sameChunks(h.chunks, kModelHDefault));
+    EXPECT_EQ(h.error, "");
+}
+
+TEST(Format1ModelsGH, EveryFormatOneTextEmpty)
+{
+    FormTable form = defaultReceiptData();
+    for (const char* name :
+         {"edf1spbunomor", "edf1alamat1", "edf1alamat1b", "edf1alamat2", "edf1telepon", "edf1haritanggal",
+          "edf1nomorpompa", "edf1nomorselang", "edf1nomornota", "edf1jenisbbm", "edf1liter", "edf1hargaperliter",
+          "edf1total", "edf1tunai", "edf1kembali", "edf1nopol", "edf1KM", "edf1operator", "edf1keterangan1",
+          "edf1keterangan2", "edf1keterangan3", "edsetingprinterfeed"})
+        form.setText(name, "");
+    form.setChecked("cbxbariskosong_tanggaljam", false);
+
+    ReceiptRun g;
+    g.print(&CetakModelG, form);
+    EXPECT_TRUE(sameChunks(g.chunks, {
+        kDoubleHeight, blanks(32), kNormal, "\r\n", // an empty station number still fills 32 columns
+        blanks(32) + "\r\n",                        // so does address line 1
+        blanks(32) + "\r\n",                        // the fixed blank line
+        "Nomor Selang : \r\n",
+        "Nomor Nota   : \r\n",
+        "Jenis BBM    : \r\n",
+        "Liter        : " + blanks(14) + "\r\n",
+        "Harga/liter  : Rp." + blanks(11) + "\r\n",
+        kDoubleHeight, "Total        : Rp." + blanks(11), kNormal, "\r\n",
+        C4x32 + "\r\n",
+        "\r\n", // the empty line after the separator stays without a vehicle block
+    }));
+    EXPECT_EQ(g.error, "");
+
+    ReceiptRun h;
+    h.print(&CetakModelH, form);
+    EXPECT_TRUE(sameChunks(h.chunks, {
+        // empty station number and address line 1: their chunks send nothing
+        kDoubleWidth, kNormal, "\r\n",
+        kDoubleWidth, kNormal, "\r\n",
+        C4x32 + "\r\n",
+        "No. Nota     : \r\n",
+        "Jenis BBM    : \r\n",
+        "Harga/liter  : Rp." + blanks(11) + "\r\n",
+        "Liter        : " + blanks(14) + "\r\n",
+        "Total        : Rp." + blanks(11) + "\r\n",
+        CDx32 + "\r\n",
+    }));
+    EXPECT_EQ(h.error, "");
+}
+
+TEST(Format1ModelsGH, ModelGCentresInThirtyTwoColumns)
+{
+    runCases(&CetakModelG, kModelGDefault, {
+        {"13 characters: the odd blank goes right", {{"edf1spbunomor", "SPBU.54.631.0"}}, {},
+         [](Rows& r) { r[g::Station] = blanks(9) + "SPBU.54.631.0" + blanks(10); }},
+        {"32 characters fill the line", {{"edf1spbunomor", k32}}, {}, [](Rows& r) { r[g::Station] = k32; }},
+        {"40 characters are sent whole", {{"edf1spbunomor", k40}}, {}, [](Rows& r) { r[g::Station] = k40; }},
+        {"31 characters", {{"edf1alamat1", k31}}, {}, [](Rows& r) { r[g::Alamat1] = k31 + " \r\n"; }},
+        {"33 characters", {{"edf1alamat1", k33}}, {}, [](Rows& r) { r[g::Alamat1] = k33 + "\r\n"; }},
+        {"blank-only line is printed", {{"edf1alamat1b", "   "}}, {},
+         [](Rows& r) { insertAt(r, g::Alamat2, blanks(32) + "\r\n"); }},
+        {"telephone omitted", {{"edf1telepon", ""}}, {}, [](Rows& r) { eraseAt(r, g::Telepon); }},
+        {"date is not centred", {{"edf1haritanggal", "X"}}, {}, [](Rows& r) { r[g::Date] = "X\r\n"; }},
+        {"note lines", {{"edf1keterangan1", k40}, {"edf1keterangan2", " "}, {"edf1keterangan3", "A"}}, {},
+         [](Rows& r) {
+             r[g::Note1] = k40 + "\r\n";
+             insertAt(r, g::Note1 + 1, blanks(32) + "\r\n");
+             insertAt(r, g::Note1 + 2, blanks(15) + "A" + blanks(16) + "\r\n");
+         }},
+        {"no empty line before the date", {}, {{"cbxbariskosong_tanggaljam", false}},
+         [](Rows& r) { eraseAt(r, g::Date - 1); }},
+    });
+}
+
+TEST(Format1ModelsGH, ModelGRowsLeftAsTheyAre)
+{
+    runCases(&CetakModelG, kModelGDefault, {
+        {"controls model G does not read",
+         {{"edf1nomorpompa", "77"}, {"edf1tunai", ""}, {"edf1kembali", "10.000"}, {"edf1Perusahaan", "PT X"},
+          {"edf1Pengemudi", "Budi"}},
+         {{"cbxGarisSamaDengan", true}, {"cbxCetakTebalAlamat1", true}, {"cbxtanggaljamotom", true}},
+         nullptr},
+        {"long values sent whole",
+         {{"edf1liter", "12345678901234"}, {"edf1total", "123.456.789.012"}, {"edf1nopol", k40}}, {},
+         [](Rows& r) {
+             r[13] = "Liter        : 12345678901234\r\n";
+             r[g::Total] = "Total        : Rp.123.456.789.012";
+             r[g::Nopol] = "Nopol        : " + k40 + "\r\n";
+         }},
+        {"vehicle block", {{"edf1nopol", ""}, {"edf1KM", "12000"}, {"edf1operator", " "}}, {},
+         [](Rows& r) {
+             r[g::Nopol] = "Kilometer    : 12000\r\n";
+             r[g::Operator] = "Operator     :  \r\n";
+         }},
+    });
+}
+
+TEST(Format1ModelsGH, ModelHRows)
+{
+    runCases(&CetakModelH, kModelHDefault, {
+        {"long station number in double width", {{"edf1spbunomor", k40}}, {}, [](Rows& r) { r[h::Station] = k40; }},
+        {"blank address line 1 in double width", {{"edf1alamat1", "  "}}, {}, [](Rows& r) { r[h::Alamat1] = "  "; }},
+        {"blank address line 1b printed", {{"edf1alamat1b", " "}}, {}, [](Rows& r) { insertAt(r, h::Alamat2, " \r\n"); }},
+        {"long values sent whole",
+         {{"edf1liter", "12345678901234"}, {"edf1total", "123.456.789.012"}, {"edf1tunai", "1.234.567.890.123"},
+          {"edf1keterangan3", k40}},
+         {},
+         [](Rows& r) {
+             r[h::Liter] = "Liter        : 12345678901234\r\n";
+             r[h::Total] = "Total        : Rp.123.456.789.012\r\n";
+             r[h::Tunai] = "Tunai        : Rp.1.234.567.890.123\r\n";
+             insertAt(r, h::Note1 + 1, k40 + "\r\n");
+         }},
+        {"change 10.000", {{"edf1kembali", "10.000"}}, {},
+         [](Rows& r) { r[h::Kembali] = "Kembali      : Rp.     10.000\r\n"; }},
+        {"no change", {{"edf1kembali", ""}}, {}, [](Rows& r) { r.erase(r.begin() + h::Kembali, r.begin() + h::Nopol); }},
+        {"no payment: the vehicle block follows separator line 2", {{"edf1tunai", ""}, {"edf1kembali", ""}}, {},
+         [](Rows& r) { r.erase(r.begin() + h::Tunai, r.begin() + h::Nopol); }},
+        {"controls model H does not read",
+         {{"edf1nomorpompa", "77"}, {"edf1nomorselang", "9"}, {"edf1Perusahaan", "PT X"}, {"edf1Pengemudi", "Budi"}},
+         {{"cbxCetakTebalAlamat1", true}, {"cbxtanggaljamotom", true}},
+         nullptr},
+    });
+}
+
+TEST(Format1ModelsGH, SeparatorLines)
+{
+    struct Length {
+        std::int32_t jmlGaris;
+        std::size_t count;
+    };
+    const Length lengths[] = {{0, 1}, {1, 1}, {32, 32}, {35, 35}, {257, 1}};
+    for (const auto& len : lengths) {
+        for (const bool minus : {false, true}) {
+            for (const bool equals : {false, true}) {
+                const std::string sep1(len.count, minus ? '-' : '\xc4');
+                const std::string sep2(len.count, equals ? '=' : '\xcd');
+                const std::vector<std::pair<const char*, bool>> checks = {{"cbxGarisMinus", minus},
+                                                                          {"cbxGarisSamaDengan", equals}};
+                SCOPED_TRACE(::testing::Message() << "jml_garis " << len.jmlGaris << " minus " << minus << " equals "
+                                                  << equals);
+                // Model G: one separator after the Total; the blank line stays 32 wide.
+                runCases(&CetakModelG, kModelGDefault,
+                         {{"G", {}, checks, [&](Rows& r) { r[g::Separator] = sep1 + "\r\n"; }}}, len.jmlGaris);
+                runCases(&CetakModelH, kModelHDefault,
+                         {{"H", {}, checks,
+                           [&](Rows& r) {
+                               r[h::Separator1] = sep1 + "\r\n";
+                               r[h::Separator2] = sep2 + "\r\n";
+                           }}},
+                         len.jmlGaris);
+            }
+        }
+    }
+}
+
+TEST(Format1ModelsGH, TotalSpacing)
+{
+    runCases(&CetakModelG, kModelGDefault, {
+        {"2 and 3", {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}}, {},
+         [](Rows& r) { r[g::Total] = "Total" + blanks(10) + ": Rp." + blanks(3) + "    110.000"; }},
+        {"3 and 0", {{"edSpasiTotal", "3"}}, {},
+         [](Rows& r) { r[g::Total] = "Total" + blanks(11) + ": Rp.    110.000"; }},
+        {"0 and 2", {{"edSpasiTotalNilai", "2"}}, {},
+         [](Rows& r) { r[g::Total] = "Total        : Rp." + blanks(2) + "    110.000"; }},
+    });
+    // Model H's Total row ignores both settings, even texts that are no number.
+    runCases(&CetakModelH, kModelHDefault, {
+        {"2 and 3", {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}}, {}, nullptr},
+        {"empty", {{"edSpasiTotal", ""}, {"edSpasiTotalNilai", ""}}, {}, nullptr},
+        {"not numbers", {{"edSpasiTotal", "x"}, {"edSpasiTotalNilai", "1a"}}, {}, nullptr},
+    });
+}
+
+TEST(Format1ModelsGH, ModelGFailingTotalStopsAfterDoubleHeight)
+{
+    struct Case {
+        const char* spasiTotal;
+        const char* spasiNilai;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "0", "\"\" is an invalid integer"},
+        {"0", "", "\"\" is an invalid integer"},
+        {"x", "", "\"x\" is an invalid integer"}, // the label spacing is converted first
+        {"2", "3a", "\"3a\" is an invalid integer"},
+    };
+    for (const auto& c : cases) {
+        FormTable form = defaultReceiptData();
+        form.setText("edSpasiTotal", c.spasiTotal);
+        form.setText("edSpasiTotalNilai", c.spasiNilai);
+        form.setChecked("cbxAutoCut", true);
+        ReceiptRun g;
+        g.print(&CetakModelG, form);
+        // Rows up to and including the double-height command; no feed, no cut.
+        EXPECT_TRUE(sameChunks(g.chunks, {kModelGDefault.begin(), kModelGDefault.begin() + g::Total})) << c.message;
+        EXPECT_EQ(g.error, c.message);
+    }
+}
+
+TEST(Format1ModelsGH, ModelHNeverFailsOnEnteredData)
+{
+    FormTable form = defaultReceiptData();
+    form.setText("edSpasiTotal", "");
+    form.setText("edSpasiTotalNilai", "abc");
+    form.setText("edsetingprinterfeed", "x");
+    form.setText("edf1total", "not a number");
+    form.setChecked("cbxAutoCut", true);
+    ReceiptRun h;
+    h.print(&CetakModelH, form);
+    Rows expected(kModelHDefault.begin(), kModelHDefault.begin() + h::Feed);
+    expected[h::Total] = "Total        : Rp.not a number\r\n";
+    expected.push_back(kCut);
+    EXPECT_TRUE(sameChunks(h.chunks, expected));
+    EXPECT_EQ(h.error, "");
+}
+
+TEST(Format1ModelsGH, FeedAndCut)
+{
+    struct Case {
+        const char* feed;
+        bool cut;
+        Rows tail;
+    };
+    const Case cases[] = {
+        {"3", true, {"\r\n", "\r\n", "\r\n", kCut}},
+        {"1", false, {"\r\n"}},
+        {"0", true, {kCut}},
+        {"", true, {kCut}},
+        {"x", false, {}},
+    };
+    const std::pair<ReceiptRoutine, Rows> bodies[] = {
+        {&CetakModelG, {kModelGDefault.begin(), kModelGDefault.begin() + g::Feed}},
+        {&CetakModelH, {kModelHDefault.begin(), kModelHDefault.begin() + h::Feed}},
+    };
+    for (const auto& [model, body] : bodies) {
+        for (const auto& c : cases) {
+            FormTable form = defaultReceiptData();
+            form.setText("edsetingprinterfeed", c.feed);
+            form.setChecked("cbxAutoCut", c.cut);
+            ReceiptRun run;
+            run.print(model, form);
+            Rows expected = body;
+            expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+            EXPECT_TRUE(sameChunks(run.chunks, expected)) << "feed \"" << c.feed << "\" cut " << c.cut;
+        }
+    }
+}
+
+TEST(Format1ModelsGH, LogoBlockComesFirst)
+{
+    const FormTable form = defaultReceiptData();
+    for (const auto& [model, body] : {std::pair{&CetakModelG, kModelGDefault}, std::pair{&CetakModelH, kModelHDefault}}) {
+        FakeLogo logo("<logo bytes>");
+        ReceiptRun run;
+        run.print(model, form, &logo);
+        Rows expected = {"\x1b\x40", "<logo bytes>"};
+        expected.insert(expected.end(), body.begin(), body.end());
+        EXPECT_TRUE(sameChunks(run.chunks, expected));
+        EXPECT_EQ(logo.saves, 1);
+        EXPECT_TRUE(logo.lastEncoder.expired());
+    }
+}
