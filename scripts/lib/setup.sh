@@ -12,6 +12,11 @@ if [ "${TANKO_SANITIZE:-0}" = 1 ]; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 fi
+# A compiler cache, where there is one, makes rebuilds and second checkouts cheap.
+if command -v ccache >/dev/null 2>&1; then
+  TANKO_CMAKE_ARGS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$TANKO_ROOT}
+fi
 # TANKO_BUILD_DIR picks another build folder (relative to the checkout).
 TANKO_BUILD=$TANKO_ROOT/${TANKO_BUILD_DIR:-build}
 
