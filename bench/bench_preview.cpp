@@ -63,7 +63,7 @@ void BM_RenderReceiptPreview(benchmark::State& state)
     ensureGuiApplication();
     const std::string bytes = typicalReceipt();
     for (auto _ : state) {
-        QImage img = tanko::renderReceiptPreview(bytes, tanko::kPaperDots58mm);
+        QImage img = tanko::renderReceiptPreview(bytes, tanko::kPaper58mm);
         benchmark::DoNotOptimize(img.constBits());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -75,7 +75,7 @@ void BM_PreviewAndSamplePicture(benchmark::State& state)
     ensureGuiApplication();
     const std::string bytes = typicalReceipt();
     for (auto _ : state) {
-        QImage img = tanko::fitSamplePicture(tanko::renderReceiptPreview(bytes, tanko::kPaperDots58mm));
+        QImage img = tanko::fitSamplePicture(tanko::renderReceiptPreview(bytes, tanko::kPaper58mm));
         benchmark::DoNotOptimize(img.constBits());
     }
 }

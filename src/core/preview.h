@@ -2,6 +2,9 @@
 // printer would produce from them, starting from its power-on settings.
 #pragma once
 
+#include "engine/escposinterpreter.h"
+#include "engine/paperprofile.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -9,21 +12,14 @@
 
 namespace tanko {
 
-// Printable width in dots (8 dots per mm) of the two paper sizes.
-inline constexpr int kPaperDots58mm = 384;
-inline constexpr int kPaperDots80mm = 576;
+// The printed paper as a black-on-white picture paper.dots wide, one pixel
+// per printer dot, at most kMaxPreviewDots long. Never fails on malformed or
+// truncated command sequences. Throws std::invalid_argument for a paper
+// width outside 8..4096 dots. Needs a QGuiApplication for the glyphs of the
+// font; without one, text cells stay blank.
+QImage renderReceiptPreview(std::string_view bytes, const PaperProfile& paper);
 
-// The preview stops growing at this many dots (about 2 m of paper), so a
-// runaway feed in the stream cannot exhaust memory.
-inline constexpr int kMaxPreviewDots = 16384;
-
-// 58 mm paper for separator lines up to 32 characters, 80 mm above.
-int paperDotsForLineLength(int jml_garis);
-
-// The printed paper as a black-on-white picture paperDots wide, one pixel per
-// printer dot. Never fails on malformed or truncated command sequences.
-// Throws std::invalid_argument for a paper width outside 8..4096 dots.
-// Needs a QGuiApplication for the glyphs; without one, text cells stay blank.
+// The same on a paper of that many dots with the printers' fonts.
 QImage renderReceiptPreview(std::string_view bytes, int paperDots);
 
 // The paper scaled to fit box (aspect kept, smooth), centred horizontally and

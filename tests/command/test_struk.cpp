@@ -1,6 +1,7 @@
 // tanko-struk run as a program: files, exit statuses, and printing through
 // the private scheduler.
 #include "core/datafile.h"
+#include "engine/paperprofile.h"
 #include "support/expected_receipts.h"
 #include "support/rig.h"
 
@@ -92,7 +93,7 @@ TEST_F(StrukCommand, WritesTheReceiptBytesAndAPreview)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testrig::escaped(readAll(QString::fromStdString(out))), testrig::escaped(joined(expected::modelBRows())));
     const QImage preview(QString::fromStdString(png));
-    EXPECT_EQ(preview.width(), 384) << "32-character lines are 58 mm paper";
+    EXPECT_EQ(preview.width(), tanko::kPaper58mm.dots) << "32-character lines are 58 mm paper";
 
     const Result toStdout = run({"--model=F1-B", "--output=-", data});
     EXPECT_EQ(toStdout.status, 0) << toStdout.err;

@@ -2,6 +2,7 @@
 // Total row that converts nothing).
 #include "engine/escpos.h"
 #include "engine/layout.h"
+#include "engine/paperprofile.h"
 #include "engine/receiptframe.h"
 #include "receipts/format1/blocks.h"
 #include "receipts/format1/format1.h"
@@ -11,7 +12,7 @@ namespace tanko::format1 {
 namespace {
 
 // Model G centres in 58 mm columns whatever the separator length is set to.
-constexpr std::uint8_t kCentreWidth = 32;
+constexpr std::uint8_t kCentreWidth = kPaper58mm.columnsFontA();
 
 std::string centred(std::string_view text)
 {
