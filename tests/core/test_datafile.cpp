@@ -91,6 +91,14 @@ TEST(DataFileFormat, DefaultsForFirstStart)
     EXPECT_EQ(defaultDataLines("")[54], "");
 }
 
+TEST(DataFileFormat, DefaultReceiptDataIsWhatTheFirstFileLoads)
+{
+    FormTable loaded = distinctForm();
+    applyStartupState(loaded);
+    applyDataLines(defaultDataLines(""), loaded);
+    EXPECT_EQ(serializeForm(defaultReceiptData()), serializeForm(loaded));
+}
+
 TEST(DataFileFormat, SplitsAnyLineEnd)
 {
     const struct {
