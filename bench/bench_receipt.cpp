@@ -8,21 +8,9 @@ namespace {
 
 tanko::FormTable receiptData()
 {
-    tanko::FormTable t{
-        {"edf1spbunomor", "SPBU.54.631.08"},    {"edf1alamat1", "JL.RAYA GLAMES NO.379"},
-        {"edf1alamat2", "MADIUN-JATIM"},        {"edf1telepon", "TELP.0351-492457"},
-        {"edf1haritanggal", "KAMIS, 10 Mei 2018 13:09:01"},
-        {"edf1nomornota", "1962"},              {"edf1jenisbbm", "Pertamax"},
-        {"edf1liter", "12,35"},                 {"edf1hargaperliter", "8.900"},
-        {"edf1total", "110.000"},               {"edf1tunai", "150.000"},
-        {"edf1kembali", "0"},                   {"edf1nopol", "W1234KK"},
-        {"edf1KM", "12345"},                    {"edf1operator", "KATAK"},
-        {"edf1keterangan1", "Terimakasih dan selamat jalan"},
-        {"edsetingprinterfeed", "3"},           {"edSpasiTotal", "0"},
-        {"edSpasiTotalNilai", "0"},
-    };
-    t.setChecked("cbxbariskosong_tanggaljam", true);
-    t.setChecked("cbxAutoCut", true);
+    tanko::FormTable t = tanko::defaultReceiptData();
+    t.setText(tanko::ctl::edf1KM, "12345");
+    t.setChecked(tanko::ctl::cbxAutoCut, true);
     return t;
 }
 

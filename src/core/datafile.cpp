@@ -12,120 +12,34 @@ namespace tanko {
 
 namespace {
 
-using K = DataLineKind;
-
-constexpr std::string_view kDashes34 = "----------------------------------";
-constexpr std::string_view kEquals34 = "==================================";
-
-constexpr std::array<DataLine, kDataLineCount> kTable{{
-    {1, K::Marker, "FORMAT1", "FORMAT1"},
-    {2, K::Text, "edf1spbunomor", "SPBU.54.631.08"},
-    {3, K::Text, "edf1alamat1", "JL.RAYA GLAMES NO.379"},
-    {4, K::Text, "edf1alamat2", "MADIUN-JATIM"},
-    {5, K::Text, "edf1telepon", "TELP.0351-492457"},
-    {6, K::Text, "edf1haritanggal", "KAMIS, 10 Mei 2018 13:09:01"},
-    {7, K::Marker, kDashes34, kDashes34},
-    {8, K::Text, "edf1nomorpompa", "5"},
-    {9, K::Text, "edf1nomorselang", "3"},
-    {10, K::Text, "edf1nomornota", "1962"},
-    {11, K::Text, "edf1jenisbbm", "Pertamax"},
-    {12, K::Text, "edf1liter", "12,35"},
-    {13, K::Text, "edf1hargaperliter", "8.900"},
-    {14, K::Text, "edf1total", "110.000"},
-    {15, K::Marker, kEquals34, kEquals34},
-    {16, K::Text, "edf1tunai", "150.000"},
-    {17, K::Text, "edf1kembali", "0"},
-    {18, K::Text, "edf1nopol", "W1234KK"},
-    {19, K::Text, "edf1operator", "KATAK"},
-    {20, K::Text, "edf1keterangan1", "Terimakasih dan selamat jalan"},
-    {21, K::Text, "edf1keterangan2", ""},
-    {22, K::Text, "edf1keterangan3", ""},
-    {23, K::Marker, "FORMAT2", "FORMAT2"},
-    {24, K::Text, "edf2spbunomor", "SPBU.54.631.08"},
-    {25, K::Text, "edf2alamat1", "JL.RAYA GLAMES NO.379"},
-    {26, K::Text, "edf2alamat2", "MADIUN-JATIM"},
-    // Written as eight dashes, but the first-start file has it empty.
-    {27, K::Marker, "--------", ""},
-    {28, K::Text, "edf2tanggal", "10/05/2018"},
-    {29, K::Text, "edf2jam", "22:37"},
-    {30, K::Text, "edf2nomornota", "3530"},
-    {31, K::Text, "edf2nomorpompa", "000"},
-    {32, K::Text, "edf2jenisbbm", "PERTAMAX TURBO"},
-    {33, K::Text, "edf2liter", "11,8"},
-    {34, K::Text, "edf2hargaperliter", "9400"},
-    {35, K::Text, "edf2total", "105092"},
-    {36, K::Text, "edf2nomorkendaraan", "Not Entered"},
-    {37, K::Text, "edf2keterangan", "TERIMAKASIH DAN SELAMAT JALAN"},
-    {38, K::Text, "edf1KM", ""},
-    {39, K::Text, "edf1Perusahaan", ""},
-    {40, K::Text, "edf1Pengemudi", ""},
-    {41, K::Marker, "SETING", "SETING"},
-    {42, K::Text, "edsetingprinterfeed", "3"},
-    {43, K::Text, "edJmlGaris", "32"},
-    {44, K::Check, "cbxbariskosong_tanggaljam", "1"},
-    {45, K::Text, "edf1alamat1b", ""},
-    {46, K::Text, "edSpasiTotal", "0"},
-    {47, K::Text, "edSpasiTotalNilai", "0"},
-    {48, K::Check, "cbxCetakTebalAlamat1", "0"},
-    {49, K::Check, "cbxtanggaljamotom", "0"},
-    // From here on the first-start values are chosen so that a new operator
-    // can print straight away.
-    {50, K::Text, "edf2title", "SELAMAT DATANG"},
-    {51, K::Text, "edImgLogo", ""},
-    {52, K::Check, "cbxBoldTitleF2", "0"},
-    {53, K::Text, "edf2alamat3", ""},
-    {54, K::Check, "cbxCetakKosong", "0"},
-    {55, K::Text, "cbxPrinter", ""},
-    {56, K::Text, "edSpasiFormat2", "0"},
-    {57, K::Text, "edf2keterangan2", ""},
-    {58, K::Text, "edf2keterangan3", ""},
-    {59, K::Check, "cbxAutoCut", "0"},
-    {60, K::Check, "cbxGarisMinus", "0"},
-    {61, K::Check, "cbxGarisSamaDengan", "0"},
-}};
-
-constexpr std::string_view kPrinterControl = "cbxPrinter";
+using K = FieldKind;
 
 } // namespace
-
-const std::array<DataLine, kDataLineCount>& dataFileTable()
-{
-    return kTable;
-}
-
-int designMaxLength(std::string_view control)
-{
-    if (control == "edJmlGaris")
-        return 2;
-    if (control == "edsetingprinterfeed" || control == "edSpasiFormat2" || control == "edSpasiTotal"
-        || control == "edSpasiTotalNilai")
-        return 1;
-    return 0;
-}
 
 std::vector<std::string> defaultDataLines(const std::string& firstPrinter)
 {
     std::vector<std::string> lines;
-    lines.reserve(kTable.size());
-    for (const DataLine& line : kTable)
-        lines.emplace_back(line.name == kPrinterControl ? std::string_view(firstPrinter) : line.defaultValue);
+    lines.reserve(kFormFieldCount);
+    for (const FormField& field : formFields())
+        lines.emplace_back(field.kind == K::PrinterBox ? std::string_view(firstPrinter) : field.firstStart);
     return lines;
 }
 
 std::vector<std::string> serializeForm(const IFormValues& form)
 {
     std::vector<std::string> lines;
-    lines.reserve(kTable.size());
-    for (const DataLine& line : kTable) {
-        switch (line.kind) {
+    lines.reserve(kFormFieldCount);
+    for (const FormField& field : formFields()) {
+        switch (field.kind) {
         case K::Marker:
-            lines.emplace_back(line.name);
+            lines.emplace_back(field.name);
             break;
-        case K::Text:
-            lines.push_back(form.text(line.name));
+        case K::Edit:
+        case K::PrinterBox:
+            lines.push_back(form.text(field.name));
             break;
-        case K::Check:
-            lines.emplace_back(form.checked(line.name) ? "1" : "0");
+        case K::CheckBox:
+            lines.emplace_back(form.checked(field.name) ? "1" : "0");
             break;
         }
     }
@@ -168,17 +82,18 @@ std::vector<std::string> splitDataLines(const QByteArray& bytes)
 
 void applyDataLines(const std::vector<std::string>& lines, IFormEditor& form)
 {
-    const std::size_t count = std::min(lines.size(), kTable.size());
+    const std::size_t count = std::min(lines.size(), kFormFieldCount);
     for (std::size_t i = 0; i < count; ++i) {
-        const DataLine& line = kTable[i];
-        switch (line.kind) {
+        const FormField& field = formFields()[i];
+        switch (field.kind) {
         case K::Marker:
             break;
-        case K::Text:
-            form.setText(line.name, lines[i]);
+        case K::Edit:
+        case K::PrinterBox:
+            form.setText(field.name, lines[i]);
             break;
-        case K::Check:
-            form.setChecked(line.name, lines[i] == "1");
+        case K::CheckBox:
+            form.setChecked(field.name, lines[i] == "1");
             break;
         }
     }
@@ -186,18 +101,18 @@ void applyDataLines(const std::vector<std::string>& lines, IFormEditor& form)
 
 void applyStartupState(IFormEditor& form, const std::vector<std::string>& printers)
 {
-    for (const DataLine& line : kTable) {
-        if (line.kind == K::Check) {
-            form.setChecked(line.name, false);
-        } else if (line.kind == K::Text) {
-            std::string text(line.name);
-            if (const int max = designMaxLength(line.name); max > 0)
-                text.resize(std::size_t(max));
-            if (line.name == "edImgLogo" || line.name == "edf1alamat1b" || line.name == "edf2alamat3")
+    for (const FormField& field : formFields()) {
+        if (field.kind == K::CheckBox) {
+            form.setChecked(field.name, false);
+        } else if (holdsText(field.kind)) {
+            std::string text(field.name);
+            if (field.typingLimit > 0)
+                text.resize(std::size_t(field.typingLimit));
+            if (field.name == ctl::edImgLogo || field.name == ctl::edf1alamat1b || field.name == ctl::edf2alamat3)
                 text.clear();
-            else if (line.name == kPrinterControl && !printers.empty())
+            else if (field.kind == K::PrinterBox && !printers.empty())
                 text = printers.front();
-            form.setText(line.name, text);
+            form.setText(field.name, text);
         }
     }
 }

@@ -1,5 +1,6 @@
 // The receipt data file "defdata.str": 61 lines, one value per line, each
-// identified by its line number only. Everything here works on an
+// identified by its line number only (the lines are the form's fields, see
+// engine/formfields.h). Everything here works on an
 // IFormValues / IFormEditor, so the window and the headless print command
 // share one reader and one writer.
 #pragma once
@@ -9,34 +10,15 @@
 #include <QByteArray>
 #include <QString>
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tanko {
 
-enum class DataLineKind { Marker, Text, Check };
-
-struct DataLine {
-    int number; // counted from 1
-    DataLineKind kind;
-    // Marker lines: the text written. Value lines: the control's name.
-    std::string_view name;
-    // The first-start value. For cbxPrinter it is replaced by the first
-    // installed printer (see defaultDataLines).
-    std::string_view defaultValue;
-};
-
-inline constexpr int kDataLineCount = 61;
 inline constexpr char kDataFileName[] = "defdata.str";
 // Message of the "Error" box for every failure to write or copy the file.
 inline constexpr char kDataFileError[] = "Tidak dapat mengakses data file..";
-
-const std::array<DataLine, kDataLineCount>& dataFileTable();
-
-// Controls that take typing up to a length (0: no limit of their own).
-int designMaxLength(std::string_view control);
 
 // The 61 lines written on the first start.
 std::vector<std::string> defaultDataLines(const std::string& firstPrinter);
@@ -56,7 +38,7 @@ void applyDataLines(const std::vector<std::string>& lines, IFormEditor& form);
 // The form as it stands before any data file is read: every edit shows its
 // own name cut to its maximum length, except the ones emptied at creation,
 // all boxes unchecked, and the printer box on the first installed printer
-// (its design text "cbxPrinter" when there is none).
+// (its design text, its name, when there is none).
 void applyStartupState(IFormEditor& form, const std::vector<std::string>& printers = {});
 
 // Reads a data file and applies it to the form exactly as start-up does.

@@ -1,17 +1,24 @@
 // Read-only view of the main window's controls, by control name. The main
 // window implements it; tests and the headless command fill a FormTable.
+// Every implementation throws std::logic_error for a name that is not a
+// field of the form (or not one of the kind asked for): a misspelt name in a
+// layout is a fault, never an empty row.
 #pragma once
 
-#include <map>
+#include "engine/formfields.h"
+
+#include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tanko {
 
 class IFormValues {
 public:
     virtual ~IFormValues() = default;
-    // Text of an edit or combo box, UTF-8 as the window holds it.
+    // Text of an edit or of the printer box, UTF-8 as the window holds it.
     virtual std::string text(std::string_view control) const = 0;
     // Checked state of a check box.
     virtual bool checked(std::string_view control) const = 0;
@@ -24,34 +31,25 @@ public:
     virtual void setChecked(std::string_view control, bool value) = 0;
 };
 
-// A plain table of control values; unknown controls read as empty / unchecked.
+// A plain table of the form's fields: texts empty and boxes unchecked until
+// set.
 class FormTable : public IFormEditor {
 public:
     FormTable() = default;
-    FormTable(std::initializer_list<std::pair<const std::string, std::string>> texts) : m_texts(texts) {}
+    FormTable(std::initializer_list<std::pair<std::string_view, std::string>> texts);
 
-    std::string text(std::string_view control) const override
-    {
-        const auto it = m_texts.find(control);
-        return it == m_texts.end() ? std::string() : it->second;
-    }
-    bool checked(std::string_view control) const override
-    {
-        const auto it = m_checks.find(control);
-        return it != m_checks.end() && it->second;
-    }
-    void setText(std::string_view control, const std::string& value) override
-    {
-        m_texts.insert_or_assign(std::string(control), value);
-    }
-    void setChecked(std::string_view control, bool value) override
-    {
-        m_checks.insert_or_assign(std::string(control), value);
-    }
+    std::string text(std::string_view control) const override;
+    bool checked(std::string_view control) const override;
+    void setText(std::string_view control, const std::string& value) override;
+    void setChecked(std::string_view control, bool value) override;
 
 private:
-    std::map<std::string, std::string, std::less<>> m_texts;
-    std::map<std::string, bool, std::less<>> m_checks;
+    std::array<std::string, kFormFieldCount> m_texts;
+    std::array<bool, kFormFieldCount> m_checks{};
 };
+
+// The receipt data of the first start: every field at its first-start value,
+// the printer box empty.
+FormTable defaultReceiptData();
 
 } // namespace tanko

@@ -21,12 +21,12 @@ void sendLogoBlock(ReceiptContext& ctx, ISsESCPOSPrintBitmapPtr& encoder)
 
 void sendReceiptTrailer(ReceiptContext& ctx)
 {
-    ctx.state.printfeed = TryStrToInt(ctx.form.text("edsetingprinterfeed"));
+    ctx.state.printfeed = TryStrToInt(ctx.form.text(ctl::edsetingprinterfeed));
     while (ctx.state.printfeed > 0) {
         --ctx.state.printfeed;
         PrintRawString(ctx.printer, escpos::CRLF);
     }
-    if (ctx.form.checked("cbxAutoCut"))
+    if (ctx.form.checked(ctl::cbxAutoCut))
         PrintRawString(ctx.printer, escpos::FeedAndPartialCut);
 }
 

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <stdexcept>
+#include <string>
+
 namespace tanko {
 
 namespace {
@@ -136,10 +139,7 @@ void ChooserWindow::FormCreate()
     // receipt data, so a sample never disagrees with what prints.
     for (const ChooserModel& model : m_design.models) {
         QLabel* image = ImageModel.at(static_cast<std::size_t>(model.sample));
-        if (model.routine)
-            image->setPixmap(QPixmap::fromImage(samplePicture(model.routine)));
-        else
-            image->setText(QStringLiteral("(belum tersedia)"));
+        image->setPixmap(QPixmap::fromImage(samplePicture(model.routine)));
     }
     Image1->setPixmap(QPixmap::fromImage(m_logo.scaled(300, 59, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     ImageLogo->setPixmap(QPixmap::fromImage(m_logo));
@@ -161,8 +161,8 @@ void ChooserWindow::showEvent(QShowEvent* event)
 
 void ChooserWindow::FormShow()
 {
-    m_state.jml_garis = TryStrToInt(m_host.form.text("edJmlGaris"));
-    const QString logoFile = QString::fromStdString(m_host.form.text("edImgLogo"));
+    m_state.jml_garis = TryStrToInt(m_host.form.text(ctl::edJmlGaris));
+    const QString logoFile = QString::fromStdString(m_host.form.text(ctl::edImgLogo));
     if (logoFile.isEmpty())
         return;
     const QImage picture = QImageDecoder::readImage(logoFile.toStdString()); // throws with a message for the operator
@@ -173,17 +173,11 @@ void ChooserWindow::FormShow()
 
 void ChooserWindow::bbtnCetakClick()
 {
-    selectPrinter(m_printer, m_host.printerComboIndex(), m_host.form.text("cbxPrinter"));
+    selectPrinter(m_printer, m_host.printerComboIndex(), m_host.form.text(ctl::cbxPrinter));
     for (std::size_t i = 0; i < rbtnModel.size(); ++i) {
         if (!rbtnModel[i]->isChecked())
             continue;
-        const ChooserModel& model = m_design.models[i];
-        if (!model.routine) {
-            QMessageBox::information(this, QStringLiteral("Informasi"),
-                                     QStringLiteral("%1 belum tersedia; tidak ada yang dicetak.").arg(model.caption));
-            return;
-        }
-        print(model.routine);
+        print(m_design.models[i].routine);
         return;
     }
     noModelChosen();
@@ -205,7 +199,7 @@ ReceiptRoutine format1Routine(const char* id)
     for (const auto& model : format1::format1Models())
         if (std::string_view(model.id) == id)
             return model.print;
-    return nullptr;
+    throw std::logic_error(std::string("no Format 1 layout ") + id);
 }
 
 ChooserDesign format1Design()
@@ -227,11 +221,9 @@ ChooserDesign format2Design()
     const QPoint positions[] = {{328, 88}, {328, 113}, {328, 137}, {329, 160}};
     const int samples[] = {1, 2, 0, 3};
     const auto& layouts = format2::format2Layouts();
-    for (std::size_t i = 0; i < 4; ++i) {
-        ReceiptRoutine routine = i < layouts.size() ? layouts[i].print : nullptr;
+    for (std::size_t i = 0; i < 4; ++i)
         d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), positions[i],
-                            samples[i], routine});
-    }
+                            samples[i], layouts.at(i).print});
     return d;
 }
 

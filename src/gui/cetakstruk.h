@@ -23,7 +23,7 @@ namespace tanko {
 // What a chooser needs of the main window.
 struct ChooserHost {
     const IFormValues& form;                // the controls, read at print time
-    std::function<int()> printerComboIndex; // item index of "cbxPrinter"
+    std::function<int()> printerComboIndex; // item index of the printer box
 };
 
 // One radio button of a chooser: the sample it shows and the routine it prints.
@@ -31,7 +31,7 @@ struct ChooserModel {
     QString caption;
     QPoint position;        // of its radio button
     int sample;             // index into the window's sample pictures
-    ReceiptRoutine routine; // null while the layout does not exist
+    ReceiptRoutine routine;
 };
 
 struct ChooserDesign {

@@ -46,7 +46,7 @@ enum class Page { Format1, Format2, Seting };
 
 struct EditSpec {
     QLineEdit* TFormMain::*member;
-    const char* name;
+    std::string_view name;
     const char* caption;
     Page page;
     int left, top, width;
@@ -55,60 +55,60 @@ struct EditSpec {
 
 // Positions are inside the page; the tab order counts within the page.
 const EditSpec kEdits[] = {
-    {&TFormMain::edf1spbunomor, "edf1spbunomor", "Nomor SPBU :", Page::Format1, 168, 8, 368, 0},
-    {&TFormMain::edf1alamat1, "edf1alamat1", "Alamat 1 :", Page::Format1, 168, 40, 368, 1},
-    {&TFormMain::edf1alamat1b, "edf1alamat1b", "2 :", Page::Format1, 168, 72, 368, 23},
-    {&TFormMain::edf1alamat2, "edf1alamat2", "3 :", Page::Format1, 168, 104, 176, 2},
-    {&TFormMain::edf1telepon, "edf1telepon", "/", Page::Format1, 360, 104, 176, 3},
-    {&TFormMain::edf1haritanggal, "edf1haritanggal", "Hari/Tanggal/Jam : ", Page::Format1, 168, 136, 368, 4},
-    {&TFormMain::edf1nomorpompa, "edf1nomorpompa", "No. Pompa/Printer :", Page::Format1, 168, 176, 176, 5},
-    {&TFormMain::edf1nomorselang, "edf1nomorselang", "No. Selang :", Page::Format1, 448, 176, 88, 6},
-    {&TFormMain::edf1nomornota, "edf1nomornota", "Nomor Nota :", Page::Format1, 168, 208, 368, 7},
-    {&TFormMain::edf1jenisbbm, "edf1jenisbbm", "Jenis BBM :", Page::Format1, 168, 240, 336, 8},
-    {&TFormMain::edf1liter, "edf1liter", "Liter :", Page::Format1, 168, 272, 176, 10},
-    {&TFormMain::edf1hargaperliter, "edf1hargaperliter", "Harga/Liter :", Page::Format1, 448, 272, 88, 11},
-    {&TFormMain::edf1total, "edf1total", "Total :", Page::Format1, 168, 304, 368, 12},
-    {&TFormMain::edf1tunai, "edf1tunai", "Tunai :", Page::Format1, 168, 344, 176, 13},
-    {&TFormMain::edf1kembali, "edf1kembali", "Kembali :", Page::Format1, 448, 344, 88, 14},
-    {&TFormMain::edf1nopol, "edf1nopol", "Nopol/KM :", Page::Format1, 168, 376, 94, 15},
-    {&TFormMain::edf1KM, "edf1KM", "/", Page::Format1, 272, 376, 72, 16},
-    {&TFormMain::edf1operator, "edf1operator", "Operator :", Page::Format1, 448, 376, 88, 17},
-    {&TFormMain::edf1Perusahaan, "edf1Perusahaan", "Perusahaan :", Page::Format1, 168, 408, 176, 18},
-    {&TFormMain::edf1Pengemudi, "edf1Pengemudi", "Pengemudi :", Page::Format1, 448, 408, 88, 19},
-    {&TFormMain::edf1keterangan1, "edf1keterangan1", "Keterangan 1 :", Page::Format1, 168, 440, 368, 20},
-    {&TFormMain::edf1keterangan2, "edf1keterangan2", "2 :", Page::Format1, 168, 472, 368, 21},
-    {&TFormMain::edf1keterangan3, "edf1keterangan3", "3 :", Page::Format1, 168, 504, 368, 22},
+    {&TFormMain::edf1spbunomor, ctl::edf1spbunomor, "Nomor SPBU :", Page::Format1, 168, 8, 368, 0},
+    {&TFormMain::edf1alamat1, ctl::edf1alamat1, "Alamat 1 :", Page::Format1, 168, 40, 368, 1},
+    {&TFormMain::edf1alamat1b, ctl::edf1alamat1b, "2 :", Page::Format1, 168, 72, 368, 23},
+    {&TFormMain::edf1alamat2, ctl::edf1alamat2, "3 :", Page::Format1, 168, 104, 176, 2},
+    {&TFormMain::edf1telepon, ctl::edf1telepon, "/", Page::Format1, 360, 104, 176, 3},
+    {&TFormMain::edf1haritanggal, ctl::edf1haritanggal, "Hari/Tanggal/Jam : ", Page::Format1, 168, 136, 368, 4},
+    {&TFormMain::edf1nomorpompa, ctl::edf1nomorpompa, "No. Pompa/Printer :", Page::Format1, 168, 176, 176, 5},
+    {&TFormMain::edf1nomorselang, ctl::edf1nomorselang, "No. Selang :", Page::Format1, 448, 176, 88, 6},
+    {&TFormMain::edf1nomornota, ctl::edf1nomornota, "Nomor Nota :", Page::Format1, 168, 208, 368, 7},
+    {&TFormMain::edf1jenisbbm, ctl::edf1jenisbbm, "Jenis BBM :", Page::Format1, 168, 240, 336, 8},
+    {&TFormMain::edf1liter, ctl::edf1liter, "Liter :", Page::Format1, 168, 272, 176, 10},
+    {&TFormMain::edf1hargaperliter, ctl::edf1hargaperliter, "Harga/Liter :", Page::Format1, 448, 272, 88, 11},
+    {&TFormMain::edf1total, ctl::edf1total, "Total :", Page::Format1, 168, 304, 368, 12},
+    {&TFormMain::edf1tunai, ctl::edf1tunai, "Tunai :", Page::Format1, 168, 344, 176, 13},
+    {&TFormMain::edf1kembali, ctl::edf1kembali, "Kembali :", Page::Format1, 448, 344, 88, 14},
+    {&TFormMain::edf1nopol, ctl::edf1nopol, "Nopol/KM :", Page::Format1, 168, 376, 94, 15},
+    {&TFormMain::edf1KM, ctl::edf1KM, "/", Page::Format1, 272, 376, 72, 16},
+    {&TFormMain::edf1operator, ctl::edf1operator, "Operator :", Page::Format1, 448, 376, 88, 17},
+    {&TFormMain::edf1Perusahaan, ctl::edf1Perusahaan, "Perusahaan :", Page::Format1, 168, 408, 176, 18},
+    {&TFormMain::edf1Pengemudi, ctl::edf1Pengemudi, "Pengemudi :", Page::Format1, 448, 408, 88, 19},
+    {&TFormMain::edf1keterangan1, ctl::edf1keterangan1, "Keterangan 1 :", Page::Format1, 168, 440, 368, 20},
+    {&TFormMain::edf1keterangan2, ctl::edf1keterangan2, "2 :", Page::Format1, 168, 472, 368, 21},
+    {&TFormMain::edf1keterangan3, ctl::edf1keterangan3, "3 :", Page::Format1, 168, 504, 368, 22},
 
-    {&TFormMain::edf2title, "edf2title", "Title :", Page::Format2, 168, 8, 368, 0},
-    {&TFormMain::edf2spbunomor, "edf2spbunomor", "SPBU Number :", Page::Format2, 168, 40, 368, 1},
-    {&TFormMain::edf2alamat1, "edf2alamat1", "Address 1 :", Page::Format2, 168, 72, 368, 2},
-    {&TFormMain::edf2alamat2, "edf2alamat2", " 2 :", Page::Format2, 168, 104, 368, 3},
-    {&TFormMain::edf2alamat3, "edf2alamat3", " 3 :", Page::Format2, 168, 136, 368, 4},
-    {&TFormMain::edf2tanggal, "edf2tanggal", "Date : ", Page::Format2, 168, 176, 168, 5},
-    {&TFormMain::edf2jam, "edf2jam", "Time :", Page::Format2, 424, 176, 112, 6},
-    {&TFormMain::edf2nomornota, "edf2nomornota", "Receipt No. :", Page::Format2, 168, 208, 368, 15},
-    {&TFormMain::edf2nomorpompa, "edf2nomorpompa", "Pump No. :", Page::Format2, 168, 240, 168, 7},
-    {&TFormMain::edf2jenisbbm, "edf2jenisbbm", "Grade :", Page::Format2, 168, 272, 336, 8},
-    {&TFormMain::edf2liter, "edf2liter", "Volume :", Page::Format2, 168, 304, 168, 10},
-    {&TFormMain::edf2hargaperliter, "edf2hargaperliter", "Unit Price :", Page::Format2, 168, 336, 168, 11},
-    {&TFormMain::edf2total, "edf2total", "Amount:", Page::Format2, 168, 368, 368, 12},
-    {&TFormMain::edf2nomorkendaraan, "edf2nomorkendaraan", "Vehicle No. :", Page::Format2, 168, 408, 168, 13},
-    {&TFormMain::edf2keterangan, "edf2keterangan", "Notes 1 :", Page::Format2, 168, 440, 368, 14},
-    {&TFormMain::edf2keterangan2, "edf2keterangan2", "2 :", Page::Format2, 168, 472, 368, 17},
-    {&TFormMain::edf2keterangan3, "edf2keterangan3", "3 :", Page::Format2, 168, 504, 368, 18},
+    {&TFormMain::edf2title, ctl::edf2title, "Title :", Page::Format2, 168, 8, 368, 0},
+    {&TFormMain::edf2spbunomor, ctl::edf2spbunomor, "SPBU Number :", Page::Format2, 168, 40, 368, 1},
+    {&TFormMain::edf2alamat1, ctl::edf2alamat1, "Address 1 :", Page::Format2, 168, 72, 368, 2},
+    {&TFormMain::edf2alamat2, ctl::edf2alamat2, " 2 :", Page::Format2, 168, 104, 368, 3},
+    {&TFormMain::edf2alamat3, ctl::edf2alamat3, " 3 :", Page::Format2, 168, 136, 368, 4},
+    {&TFormMain::edf2tanggal, ctl::edf2tanggal, "Date : ", Page::Format2, 168, 176, 168, 5},
+    {&TFormMain::edf2jam, ctl::edf2jam, "Time :", Page::Format2, 424, 176, 112, 6},
+    {&TFormMain::edf2nomornota, ctl::edf2nomornota, "Receipt No. :", Page::Format2, 168, 208, 368, 15},
+    {&TFormMain::edf2nomorpompa, ctl::edf2nomorpompa, "Pump No. :", Page::Format2, 168, 240, 168, 7},
+    {&TFormMain::edf2jenisbbm, ctl::edf2jenisbbm, "Grade :", Page::Format2, 168, 272, 336, 8},
+    {&TFormMain::edf2liter, ctl::edf2liter, "Volume :", Page::Format2, 168, 304, 168, 10},
+    {&TFormMain::edf2hargaperliter, ctl::edf2hargaperliter, "Unit Price :", Page::Format2, 168, 336, 168, 11},
+    {&TFormMain::edf2total, ctl::edf2total, "Amount:", Page::Format2, 168, 368, 368, 12},
+    {&TFormMain::edf2nomorkendaraan, ctl::edf2nomorkendaraan, "Vehicle No. :", Page::Format2, 168, 408, 168, 13},
+    {&TFormMain::edf2keterangan, ctl::edf2keterangan, "Notes 1 :", Page::Format2, 168, 440, 368, 14},
+    {&TFormMain::edf2keterangan2, ctl::edf2keterangan2, "2 :", Page::Format2, 168, 472, 368, 17},
+    {&TFormMain::edf2keterangan3, ctl::edf2keterangan3, "3 :", Page::Format2, 168, 504, 368, 18},
 
-    {&TFormMain::edsetingprinterfeed, "edsetingprinterfeed", "Printer feed :", Page::Seting, 216, 40, 64, 0},
-    {&TFormMain::edJmlGaris, "edJmlGaris", "Jumlah Garis :", Page::Seting, 216, 72, 64, 1},
-    {&TFormMain::edSpasiFormat2, "edSpasiFormat2", "Tambah Spasi :", Page::Seting, 216, 102, 64, 11},
-    {&TFormMain::edSpasiTotal, "edSpasiTotal", "Tambah spasi label \"Total\" :", Page::Seting, 216, 128, 64, 3},
-    {&TFormMain::edSpasiTotalNilai, "edSpasiTotalNilai", "Tambah spasi nilai \"Total\" :", Page::Seting, 216, 156,
+    {&TFormMain::edsetingprinterfeed, ctl::edsetingprinterfeed, "Printer feed :", Page::Seting, 216, 40, 64, 0},
+    {&TFormMain::edJmlGaris, ctl::edJmlGaris, "Jumlah Garis :", Page::Seting, 216, 72, 64, 1},
+    {&TFormMain::edSpasiFormat2, ctl::edSpasiFormat2, "Tambah Spasi :", Page::Seting, 216, 102, 64, 11},
+    {&TFormMain::edSpasiTotal, ctl::edSpasiTotal, "Tambah spasi label \"Total\" :", Page::Seting, 216, 128, 64, 3},
+    {&TFormMain::edSpasiTotalNilai, ctl::edSpasiTotalNilai, "Tambah spasi nilai \"Total\" :", Page::Seting, 216, 156,
      64, 4},
-    {&TFormMain::edImgLogo, "edImgLogo", "Nama file Logo PNG/BMP :", Page::Seting, 216, 328, 288, 7},
+    {&TFormMain::edImgLogo, ctl::edImgLogo, "Nama file Logo PNG/BMP :", Page::Seting, 216, 328, 288, 7},
 };
 
 struct CheckSpec {
     QCheckBox* TFormMain::*member;
-    const char* name;
+    std::string_view name;
     const char* caption;
     Page page;
     int left, top;
@@ -116,17 +116,17 @@ struct CheckSpec {
 };
 
 const CheckSpec kCheckBoxes[] = {
-    {&TFormMain::cbxCetakKosong, "cbxCetakKosong", "Tetap Cetak jika Kosong", Page::Format2, 344, 408, 16},
-    {&TFormMain::cbxbariskosong_tanggaljam, "cbxbariskosong_tanggaljam",
+    {&TFormMain::cbxCetakKosong, ctl::cbxCetakKosong, "Tetap Cetak jika Kosong", Page::Format2, 344, 408, 16},
+    {&TFormMain::cbxbariskosong_tanggaljam, ctl::cbxbariskosong_tanggaljam,
      "Terapkan baris kosong sebelum tanggal/jam pada struk Format 1", Page::Seting, 48, 208, 2},
-    {&TFormMain::cbxtanggaljamotom, "cbxtanggaljamotom", "Terapkan tanggal/jam otomatis", Page::Seting, 48, 232, 6},
-    {&TFormMain::cbxBoldTitleF2, "cbxBoldTitleF2", "Cetak Tebal \"Title\" Format 2", Page::Seting, 48, 256, 8},
-    {&TFormMain::cbxAutoCut, "cbxAutoCut", "Aktivkan fungsi printer autocutter", Page::Seting, 48, 280, 9},
-    {&TFormMain::cbxGarisMinus, "cbxGarisMinus", "Ganti tanda garis sambung (1) menjadi tanda \"minus\"",
+    {&TFormMain::cbxtanggaljamotom, ctl::cbxtanggaljamotom, "Terapkan tanggal/jam otomatis", Page::Seting, 48, 232, 6},
+    {&TFormMain::cbxBoldTitleF2, ctl::cbxBoldTitleF2, "Cetak Tebal \"Title\" Format 2", Page::Seting, 48, 256, 8},
+    {&TFormMain::cbxAutoCut, ctl::cbxAutoCut, "Aktivkan fungsi printer autocutter", Page::Seting, 48, 280, 9},
+    {&TFormMain::cbxGarisMinus, ctl::cbxGarisMinus, "Ganti tanda garis sambung (1) menjadi tanda \"minus\"",
      Page::Seting, 40, 392, 13},
-    {&TFormMain::cbxGarisSamaDengan, "cbxGarisSamaDengan",
+    {&TFormMain::cbxGarisSamaDengan, ctl::cbxGarisSamaDengan,
      "Ganti tanda garis sambung (2) menjadi tanda \"sama dengan\"", Page::Seting, 40, 416, 12},
-    {&TFormMain::cbxCetakTebalAlamat1, "cbxCetakTebalAlamat1",
+    {&TFormMain::cbxCetakTebalAlamat1, ctl::cbxCetakTebalAlamat1,
      "Cetak tebal untuk informasi alamat pertama SPBU (Model C)", Page::Seting, 48, 528, 5},
 };
 
@@ -177,6 +177,16 @@ void fitToWidth(QWidget* label, int available)
 QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The field table's entry for a control of the window; the window's own
+// tables must agree with it.
+const FormField& fieldOf(std::string_view control, FieldKind kind)
+{
+    const FormField* field = findField(control);
+    if (!field || field->kind != kind)
+        throw std::logic_error("TFormMain's control " + std::string(control) + " is not a field of that kind");
+    return *field;
 }
 
 } // namespace
@@ -233,11 +243,10 @@ TFormMain::TFormMain(IRawPrinter& printer, const QString& dataFolder, const Regi
     for (QObject* watched : {static_cast<QObject*>(imgf1Grade), static_cast<QObject*>(imgf2Grade),
                              static_cast<QObject*>(edf1jenisbbm), static_cast<QObject*>(edf2jenisbbm),
                              static_cast<QObject*>(edImgLogo), static_cast<QObject*>(tabFormat1),
-                             static_cast<QObject*>(tabFormat2), static_cast<QObject*>(StringGrid1),
-                             static_cast<QObject*>(edsetingprinterfeed), static_cast<QObject*>(edJmlGaris),
-                             static_cast<QObject*>(edSpasiFormat2), static_cast<QObject*>(edSpasiTotal),
-                             static_cast<QObject*>(edSpasiTotalNilai)})
+                             static_cast<QObject*>(tabFormat2), static_cast<QObject*>(StringGrid1)})
         watched->installEventFilter(this);
+    for (QLineEdit* setting : m_numericSettings)
+        setting->installEventFilter(this);
 }
 
 TFormMain::~TFormMain()
@@ -268,10 +277,11 @@ void TFormMain::createControls()
     };
 
     for (const EditSpec& spec : kEdits) {
+        const FormField& field = fieldOf(spec.name, FieldKind::Edit);
         auto* e = new QLineEdit(pageWidget(spec.page));
-        e->setObjectName(QLatin1String(spec.name));
+        e->setObjectName(qs(spec.name));
         e->setGeometry(spec.left, spec.top, spec.width, kEditHeight);
-        if (const int max = designMaxLength(spec.name); max > 0) {
+        if (const int max = field.typingLimit; max > 0) {
             e->setValidator(new TypingLengthValidator(max, e));
             // The validator cannot refuse typing into a text that is already
             // too long (one read from a file): take such an edit back.
@@ -280,10 +290,12 @@ void TFormMain::createControls()
                     e->undo();
             });
         }
+        if (field.numericSetting)
+            m_numericSettings.push_back(e);
         this->*spec.member = e;
         m_edits.emplace(spec.name, e);
         auto* caption = new QLabel(QString::fromUtf8(spec.caption), e->parentWidget());
-        caption->setObjectName(QLatin1String(spec.name) + QStringLiteral("Label"));
+        caption->setObjectName(qs(spec.name) + QStringLiteral("Label"));
         caption->setBuddy(e);
         m_captions.emplace(e, caption);
     }
@@ -291,8 +303,9 @@ void TFormMain::createControls()
     m_captions.at(edf1jenisbbm)->setCursor(Qt::PointingHandCursor);
 
     for (const CheckSpec& spec : kCheckBoxes) {
+        fieldOf(spec.name, FieldKind::CheckBox);
         auto* box = new QCheckBox(QString::fromUtf8(spec.caption), pageWidget(spec.page));
-        box->setObjectName(QLatin1String(spec.name));
+        box->setObjectName(qs(spec.name));
         box->move(spec.left, spec.top);
         this->*spec.member = box;
         m_checkBoxes.emplace(spec.name, box);
@@ -307,7 +320,7 @@ void TFormMain::createControls()
     }
 
     cbxPrinter = new QComboBox(tabSeting);
-    cbxPrinter->setObjectName(QStringLiteral("cbxPrinter"));
+    cbxPrinter->setObjectName(qs(ctl::cbxPrinter));
     cbxPrinter->setEditable(true);
     cbxPrinter->setInsertPolicy(QComboBox::NoInsert); // Enter must not add typed names to the list
     cbxPrinter->setGeometry(216, 360, 288, kEditHeight);
@@ -562,7 +575,7 @@ QCheckBox* TFormMain::checkBox(std::string_view control) const
 
 std::string TFormMain::text(std::string_view control) const
 {
-    if (control == "cbxPrinter")
+    if (control == ctl::cbxPrinter)
         return cbxPrinter->currentText().toStdString();
     return edit(control)->text().toStdString();
 }
@@ -575,7 +588,7 @@ bool TFormMain::checked(std::string_view control) const
 void TFormMain::setText(std::string_view control, const std::string& value)
 {
     const QString text = qs(value);
-    if (control == "cbxPrinter") {
+    if (control == ctl::cbxPrinter) {
         // The installed printer of that name (any case), else the name as
         // typed text with no item selected.
         const int index = cbxPrinter->findText(text, Qt::MatchFixedString);
@@ -811,8 +824,7 @@ void TFormMain::edsetingprinterfeedKeyPress(QChar& key)
 
 bool TFormMain::isNumericSetting(const QObject* watched) const
 {
-    return watched == edsetingprinterfeed || watched == edJmlGaris || watched == edSpasiFormat2
-           || watched == edSpasiTotal || watched == edSpasiTotalNilai;
+    return std::ranges::find(m_numericSettings, watched) != m_numericSettings.end();
 }
 
 void TFormMain::edImgLogoDblClick()

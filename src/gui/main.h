@@ -233,4 +233,5 @@ private:
     std::map<std::string, QLineEdit*, std::less<>> m_edits;
     std::map<std::string, QCheckBox*, std::less<>> m_checkBoxes;
     std::map<const QWidget*, QLabel*> m_captions;
+    std::vector<QLineEdit*> m_numericSettings;
 };

@@ -1,6 +1,5 @@
 #include "gui/samples.h"
 
-#include "core/datafile.h"
 #include "engine/layout.h"
 #include "engine/memoryprinter.h"
 #include "core/preview.h"
@@ -9,11 +8,9 @@ namespace tanko {
 
 QImage samplePicture(ReceiptRoutine routine)
 {
-    FormTable form;
-    applyStartupState(form);
-    applyDataLines(defaultDataLines(""), form);
+    const FormTable form = defaultReceiptData();
     MemoryPrinter printer;
-    PrintState state{TryStrToInt(form.text("edJmlGaris")), 0};
+    PrintState state{TryStrToInt(form.text(ctl::edJmlGaris)), 0};
     ReceiptContext ctx{form, printer, state, nullptr};
     try {
         routine(ctx);

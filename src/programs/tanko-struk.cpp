@@ -161,7 +161,7 @@ int run(const Options& o)
     // reads it when it is shown.
     std::optional<tanko::QtLogoSource> logo;
     if (o.logo) {
-        const std::string file = !o.logoFile.empty() ? o.logoFile : form.text("edImgLogo");
+        const std::string file = !o.logoFile.empty() ? o.logoFile : form.text(tanko::ctl::edImgLogo);
         QImage picture;
         try {
             picture = file.empty() ? tanko::builtInLogo() : tanko::QImageDecoder::readImage(file);
@@ -172,7 +172,7 @@ int run(const Options& o)
         logo.emplace(picture, std::make_shared<tanko::QImageDecoder>());
     }
 
-    tanko::PrintState state{tanko::TryStrToInt(form.text("edJmlGaris")), 0};
+    tanko::PrintState state{tanko::TryStrToInt(form.text(tanko::ctl::edJmlGaris)), 0};
     tanko::MemoryPrinter memory({"output"});
     std::optional<tanko::CupsPrinter> cups;
     if (!o.output)
@@ -183,7 +183,7 @@ int run(const Options& o)
     std::string failure;
     try {
         if (cups) {
-            const std::string name = o.printer ? *o.printer : form.text("cbxPrinter");
+            const std::string name = o.printer ? *o.printer : form.text(tanko::ctl::cbxPrinter);
             if (!name.empty())
                 printer.setPrinter(name);
         }

@@ -30,11 +30,11 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 FormTable distinctForm()
 {
     FormTable form;
-    for (const DataLine& line : dataFileTable()) {
-        if (line.kind == DataLineKind::Text)
-            form.setText(line.name, "v" + std::to_string(line.number));
-        else if (line.kind == DataLineKind::Check)
-            form.setChecked(line.name, line.number % 2 == 0);
+    for (const FormField& field : formFields()) {
+        if (holdsText(field.kind))
+            form.setText(field.name, "v" + std::to_string(field.line));
+        else if (field.kind == FieldKind::CheckBox)
+            form.setChecked(field.name, field.line % 2 == 0);
     }
     return form;
 }
@@ -43,12 +43,12 @@ FormTable distinctForm()
 
 TEST(DataFileTable, EveryControlHasOneLine)
 {
-    const auto& table = dataFileTable();
+    const auto& table = formFields();
     std::set<std::string_view> names;
     int markers = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(table[i].number, int(i) + 1);
-        if (table[i].kind == DataLineKind::Marker)
+        EXPECT_EQ(table[i].line, int(i) + 1);
+        if (table[i].kind == FieldKind::Marker)
             ++markers;
         else
             EXPECT_TRUE(names.insert(table[i].name).second) << table[i].name;
@@ -89,6 +89,14 @@ TEST(DataFileFormat, DefaultsForFirstStart)
     EXPECT_EQ(lines[54], "Kasir");
     EXPECT_EQ(lines[55], "0");
     EXPECT_EQ(defaultDataLines("")[54], "");
+}
+
+TEST(DataFileFormat, DefaultReceiptDataIsWhatTheFirstFileLoads)
+{
+    FormTable loaded = distinctForm();
+    applyStartupState(loaded);
+    applyDataLines(defaultDataLines(""), loaded);
+    EXPECT_EQ(serializeForm(defaultReceiptData()), serializeForm(loaded));
 }
 
 TEST(DataFileFormat, SplitsAnyLineEnd)
@@ -148,7 +156,7 @@ TEST(DataFileFormat, AppliesByLineNumberOnly)
     FormTable other;
     applyDataLines(longer, other);
     EXPECT_EQ(other.text("edf1spbunomor"), "y");
-    EXPECT_EQ(other.text("FORMAT1"), "");
+    EXPECT_THROW(other.text("FORMAT1"), std::logic_error); // a marker is no control
 
     // An empty file is one empty line 1, which is a marker: nothing changes.
     FormTable untouched = distinctForm();
@@ -169,9 +177,9 @@ TEST(DataFileFormat, StartupState)
     EXPECT_EQ(form.text("edf1alamat1b"), "");
     EXPECT_EQ(form.text("edf2alamat3"), "");
     EXPECT_EQ(form.text("cbxPrinter"), "cbxPrinter");
-    for (const DataLine& line : dataFileTable()) {
-        if (line.kind == DataLineKind::Check) {
-            EXPECT_FALSE(form.checked(line.name)) << line.name;
+    for (const FormField& field : formFields()) {
+        if (field.kind == FieldKind::CheckBox) {
+            EXPECT_FALSE(form.checked(field.name)) << field.name;
         }
     }
 

@@ -1,4 +1,5 @@
 #include "gui/test_main_support.h"
+#include "support/form_contract.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -245,14 +246,33 @@ TEST_F(MainWindowTest, StartupStateMatchesTheHeadlessOne)
 TEST_F(MainWindowTest, FormEditorRejectsUnknownNames)
 {
     create();
-    EXPECT_THROW(w->text("edf1nothing"), std::logic_error);
-    EXPECT_THROW(w->setText("cbxAutoCut", "1"), std::logic_error);
-    EXPECT_THROW(w->checked("edf1liter"), std::logic_error);
-    EXPECT_THROW(w->setChecked("Label1", true), std::logic_error);
+    tanko::testing::expectRejectsWrongNames(*w);
     w->setChecked("cbxAutoCut", true);
     EXPECT_TRUE(w->cbxAutoCut->isChecked());
     w->setText("edf1nopol", "B 1234 XY");
     EXPECT_EQ(w->edf1nopol->text(), QStringLiteral("B 1234 XY"));
+}
+
+TEST_F(MainWindowTest, EveryFieldIsAControlOfItsKind)
+{
+    create();
+    for (const FormField& field : formFields()) {
+        const QString name = QString::fromUtf8(field.name.data(), qsizetype(field.name.size()));
+        switch (field.kind) {
+        case FieldKind::Marker:
+            EXPECT_EQ(w->findChild<QWidget*>(name), nullptr) << field.name;
+            break;
+        case FieldKind::Edit:
+            EXPECT_NE(w->findChild<QLineEdit*>(name), nullptr) << field.name;
+            break;
+        case FieldKind::PrinterBox:
+            EXPECT_NE(w->findChild<QComboBox*>(name), nullptr) << field.name;
+            break;
+        case FieldKind::CheckBox:
+            EXPECT_NE(w->findChild<QCheckBox*>(name), nullptr) << field.name;
+            break;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, AmountsFollowTyping)

@@ -1,5 +1,5 @@
-// Helpers for receipt byte tests: readable escapes, the default receipt data
-// as a plain table, and a logo source with fixed bytes.
+// Helpers for receipt byte tests: readable escapes, one receipt printed into
+// memory, and a logo source with fixed bytes.
 #pragma once
 
 #include "engine/formvalues.h"
@@ -36,51 +36,6 @@ inline ::testing::AssertionResult sameChunks(const std::vector<std::string>& act
            << "first differing chunk: " << i << "\nexpected:\n"
            << escapedChunks(expected) << "actual:\n"
            << escapedChunks(actual);
-}
-
-// The receipt data a first start writes (pages "Format 1", "Format 2", "Seting").
-inline FormTable defaultReceiptData()
-{
-    FormTable t{
-        {"edf1spbunomor", "SPBU.54.631.08"},
-        {"edf1alamat1", "JL.RAYA GLAMES NO.379"},
-        {"edf1alamat2", "MADIUN-JATIM"},
-        {"edf1telepon", "TELP.0351-492457"},
-        {"edf1haritanggal", "KAMIS, 10 Mei 2018 13:09:01"},
-        {"edf1nomorpompa", "5"},
-        {"edf1nomorselang", "3"},
-        {"edf1nomornota", "1962"},
-        {"edf1jenisbbm", "Pertamax"},
-        {"edf1liter", "12,35"},
-        {"edf1hargaperliter", "8.900"},
-        {"edf1total", "110.000"},
-        {"edf1tunai", "150.000"},
-        {"edf1kembali", "0"},
-        {"edf1nopol", "W1234KK"},
-        {"edf1operator", "KATAK"},
-        {"edf1keterangan1", "Terimakasih dan selamat jalan"},
-        {"edf2spbunomor", "SPBU.54.631.08"},
-        {"edf2alamat1", "JL.RAYA GLAMES NO.379"},
-        {"edf2alamat2", "MADIUN-JATIM"},
-        {"edf2tanggal", "10/05/2018"},
-        {"edf2jam", "22:37"},
-        {"edf2nomornota", "3530"},
-        {"edf2nomorpompa", "000"},
-        {"edf2jenisbbm", "PERTAMAX TURBO"},
-        {"edf2liter", "11,8"},
-        {"edf2hargaperliter", "9400"},
-        {"edf2total", "105092"},
-        {"edf2nomorkendaraan", "Not Entered"},
-        {"edf2keterangan", "TERIMAKASIH DAN SELAMAT JALAN"},
-        {"edsetingprinterfeed", "3"},
-        {"edJmlGaris", "32"},
-        {"edSpasiTotal", "0"},
-        {"edSpasiTotalNilai", "0"},
-        {"edf2title", "SELAMAT DATANG"},
-        {"edSpasiFormat2", "0"},
-    };
-    t.setChecked("cbxbariskosong_tanggaljam", true);
-    return t;
 }
 
 // Prints one receipt into memory, keeping its chunks and the error that

@@ -9,17 +9,17 @@ namespace tanko::format1 {
 void CetakModelA(ReceiptContext& ctx)
 {
     runReceiptDocument(ctx, [&] {
-        sendLine(ctx, ctx.form.text("edf1spbunomor"));
+        sendLine(ctx, ctx.form.text(ctl::edf1spbunomor));
         sendAddressBlock(ctx);
         sendSeparatorLine(ctx, separator1Char(ctx));
-        sendLine(ctx, labelled("Nomor Printer: ", ctx.form.text("edf1nomorpompa")));
-        sendLine(ctx, labelled("Nomor Selang : ", ctx.form.text("edf1nomorselang")));
-        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text("edf1jenisbbm")));
+        sendLine(ctx, labelled("Nomor Printer: ", ctx.form.text(ctl::edf1nomorpompa)));
+        sendLine(ctx, labelled("Nomor Selang : ", ctx.form.text(ctl::edf1nomorselang)));
+        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text(ctl::edf1jenisbbm)));
         sendLine(ctx, litresRow(ctx));
         sendLine(ctx, pricePerLitreRow(ctx));
         sendTotalLine(ctx);
         sendSeparatorLine(ctx, separator2Char(ctx));
-        sendLine(ctx, labelled("Nopol        : ", ctx.form.text("edf1nopol"))); // even when empty
+        sendLine(ctx, labelled("Nopol        : ", ctx.form.text(ctl::edf1nopol))); // even when empty
         sendNotesBlock(ctx);
     });
 }
@@ -27,12 +27,12 @@ void CetakModelA(ReceiptContext& ctx)
 void CetakModelB(ReceiptContext& ctx)
 {
     runReceiptDocument(ctx, [&] {
-        PrintRawString(ctx.printer, ctx.form.text("edf1spbunomor"));
+        PrintRawString(ctx.printer, ctx.form.text(ctl::edf1spbunomor));
         PrintRawString(ctx.printer, escpos::CRLF);
         sendAddressBlock(ctx);
         sendSeparatorLine(ctx, separator1Char(ctx));
-        sendLine(ctx, labelled("No. Nota     : ", ctx.form.text("edf1nomornota")));
-        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text("edf1jenisbbm")));
+        sendLine(ctx, labelled("No. Nota     : ", ctx.form.text(ctl::edf1nomornota)));
+        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text(ctl::edf1jenisbbm)));
         sendLine(ctx, pricePerLitreRow(ctx));
         sendLine(ctx, litresRow(ctx));
         sendTotalLine(ctx);

@@ -15,8 +15,8 @@ void printModelCD(ReceiptContext& ctx, bool fixedSeparators)
         sendStationNumberInMode(ctx, escpos::ModeDoubleWidth);
         sendAddressBlock(ctx);
         sendSeparatorLine(ctx, fixedSeparators ? '-' : separator1Char(ctx));
-        sendLine(ctx, labelled("No. Nota     : ", ctx.form.text("edf1nomornota")));
-        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text("edf1jenisbbm")));
+        sendLine(ctx, labelled("No. Nota     : ", ctx.form.text(ctl::edf1nomornota)));
+        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text(ctl::edf1jenisbbm)));
         sendLine(ctx, pricePerLitreRow(ctx));
         sendLine(ctx, litresRow(ctx));
         sendTotalLine(ctx);

@@ -41,49 +41,49 @@ void CetakModelG(ReceiptContext& ctx)
 {
     runReceiptDocument(ctx, [&] {
         // Double height only: the 32 centred characters stay 32 columns wide.
-        sendInMode(ctx, escpos::ModeDoubleHeight, centred(ctx.form.text("edf1spbunomor")));
-        sendLine(ctx, centred(ctx.form.text("edf1alamat1"))); // sent even when empty
-        sendCentredLineIfNotEmpty(ctx, ctx.form.text("edf1alamat1b"));
-        sendCentredLineIfNotEmpty(ctx, ctx.form.text("edf1alamat2"));
-        sendCentredLineIfNotEmpty(ctx, ctx.form.text("edf1telepon"));
-        if (ctx.form.checked("cbxbariskosong_tanggaljam"))
+        sendInMode(ctx, escpos::ModeDoubleHeight, centred(ctx.form.text(ctl::edf1spbunomor)));
+        sendLine(ctx, centred(ctx.form.text(ctl::edf1alamat1))); // sent even when empty
+        sendCentredLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1alamat1b));
+        sendCentredLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1alamat2));
+        sendCentredLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1telepon));
+        if (ctx.form.checked(ctl::cbxbariskosong_tanggaljam))
             PrintRawString(ctx.printer, escpos::CRLF);
-        sendLineIfNotEmpty(ctx, ctx.form.text("edf1haritanggal")); // not centred
+        sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1haritanggal)); // not centred
         sendLine(ctx, centred(" ")); // a blank line where the others draw separator 1
-        sendLine(ctx, labelled("Nomor Selang : ", ctx.form.text("edf1nomorselang")));
-        sendLine(ctx, labelled("Nomor Nota   : ", ctx.form.text("edf1nomornota")));
-        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text("edf1jenisbbm")));
+        sendLine(ctx, labelled("Nomor Selang : ", ctx.form.text(ctl::edf1nomorselang)));
+        sendLine(ctx, labelled("Nomor Nota   : ", ctx.form.text(ctl::edf1nomornota)));
+        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text(ctl::edf1jenisbbm)));
         sendLine(ctx, litresRow(ctx));
         sendLine(ctx, pricePerLitreRow(ctx));
         sendTotalLine(ctx);
         sendSeparatorLine(ctx, separator1Char(ctx)); // the only separator, after the Total
         PrintRawString(ctx.printer, escpos::CRLF);   // even when the vehicle block is empty
         sendVehicleBlock(ctx);
-        sendCentredLineIfNotEmpty(ctx, ctx.form.text("edf1keterangan1"));
-        sendCentredLineIfNotEmpty(ctx, ctx.form.text("edf1keterangan2"));
-        sendCentredLineIfNotEmpty(ctx, ctx.form.text("edf1keterangan3"));
+        sendCentredLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1keterangan1));
+        sendCentredLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1keterangan2));
+        sendCentredLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1keterangan3));
     });
 }
 
 void CetakModelH(ReceiptContext& ctx)
 {
     runReceiptDocument(ctx, [&] {
-        sendInMode(ctx, escpos::ModeDoubleWidth, ctx.form.text("edf1spbunomor"));
-        sendInMode(ctx, escpos::ModeDoubleWidth, ctx.form.text("edf1alamat1")); // even when empty
-        sendLineIfNotEmpty(ctx, ctx.form.text("edf1alamat1b"));
-        sendLineIfNotEmpty(ctx, ctx.form.text("edf1alamat2"));
-        sendLineIfNotEmpty(ctx, ctx.form.text("edf1telepon"));
-        if (ctx.form.checked("cbxbariskosong_tanggaljam"))
+        sendInMode(ctx, escpos::ModeDoubleWidth, ctx.form.text(ctl::edf1spbunomor));
+        sendInMode(ctx, escpos::ModeDoubleWidth, ctx.form.text(ctl::edf1alamat1)); // even when empty
+        sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1alamat1b));
+        sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1alamat2));
+        sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1telepon));
+        if (ctx.form.checked(ctl::cbxbariskosong_tanggaljam))
             PrintRawString(ctx.printer, escpos::CRLF);
-        sendLineIfNotEmpty(ctx, ctx.form.text("edf1haritanggal"));
+        sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1haritanggal));
         sendSeparatorLine(ctx, separator1Char(ctx));
-        sendLine(ctx, labelled("No. Nota     : ", ctx.form.text("edf1nomornota")));
-        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text("edf1jenisbbm")));
+        sendLine(ctx, labelled("No. Nota     : ", ctx.form.text(ctl::edf1nomornota)));
+        sendLine(ctx, labelled("Jenis BBM    : ", ctx.form.text(ctl::edf1jenisbbm)));
         sendLine(ctx, pricePerLitreRow(ctx));
         sendLine(ctx, litresRow(ctx));
         // Normal size and no spacing settings: nothing to convert, so entered
         // data cannot stop this receipt.
-        sendLine(ctx, "Total        : Rp." + MakeNDigit_Blank(ctx.form.text("edf1total"), 11));
+        sendLine(ctx, "Total        : Rp." + MakeNDigit_Blank(ctx.form.text(ctl::edf1total), 11));
         sendSeparatorLine(ctx, separator2Char(ctx));
         sendPaymentBlock(ctx);
         sendVehicleBlock(ctx);

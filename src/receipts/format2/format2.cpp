@@ -56,27 +56,27 @@ std::string rightAligned(const std::string& value, std::int32_t spasiUser, std::
 void sendStationHeader(ReceiptContext& ctx)
 {
     send(ctx, escpos::ModeFontBDoubleHeight);
-    send(ctx, ctx.form.text("edf2spbunomor"));
+    send(ctx, ctx.form.text(ctl::edf2spbunomor));
     send(ctx, escpos::ModeNormal);
     send(ctx, escpos::CRLF); // ends the station line in normal mode
-    sendLine(ctx, ctx.form.text("edf2alamat1"));
+    sendLine(ctx, ctx.form.text(ctl::edf2alamat1));
     send(ctx, escpos::CRLF);
-    sendLine(ctx, ctx.form.text("edf2alamat2"));
-    sendLineIfNotEmpty(ctx, ctx.form.text("edf2alamat3"));
+    sendLine(ctx, ctx.form.text(ctl::edf2alamat2));
+    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf2alamat3));
     send(ctx, escpos::CRLF);
 }
 
 void sendTitleHeader(ReceiptContext& ctx)
 {
-    send(ctx, ctx.form.checked("cbxBoldTitleF2") ? escpos::ModeEmphasizedDoubleHeight : escpos::ModeDoubleHeight);
-    send(ctx, ctx.form.text("edf2title"));
+    send(ctx, ctx.form.checked(ctl::cbxBoldTitleF2) ? escpos::ModeEmphasizedDoubleHeight : escpos::ModeDoubleHeight);
+    send(ctx, ctx.form.text(ctl::edf2title));
     send(ctx, escpos::ModeNormal);
     send(ctx, escpos::CRLF); // ends the title line in normal mode
     send(ctx, escpos::CRLF);
-    sendLine(ctx, ctx.form.text("edf2spbunomor"));
-    sendLine(ctx, ctx.form.text("edf2alamat1"));
-    sendLine(ctx, ctx.form.text("edf2alamat2"));
-    sendLineIfNotEmpty(ctx, ctx.form.text("edf2alamat3"));
+    sendLine(ctx, ctx.form.text(ctl::edf2spbunomor));
+    sendLine(ctx, ctx.form.text(ctl::edf2alamat1));
+    sendLine(ctx, ctx.form.text(ctl::edf2alamat2));
+    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf2alamat3));
     send(ctx, escpos::CRLF);
 }
 
@@ -86,37 +86,37 @@ void sendLowerBody(ReceiptContext& ctx, std::int32_t spasiUser, const ValueLabel
     const IFormValues& form = ctx.form;
 
     // Date left-aligned in 14 columns, time right-aligned after it.
-    sendLine(ctx, MakeNDigit_Custom(form.text("edf2tanggal"), " ", insJustifyRight, 14) +
-                      rightAligned(form.text("edf2jam"), spasiUser, 10));
-    sendLine(ctx, "Receipt No. " + form.text("edf2nomornota"));
+    sendLine(ctx, MakeNDigit_Custom(form.text(ctl::edf2tanggal), " ", insJustifyRight, 14) +
+                      rightAligned(form.text(ctl::edf2jam), spasiUser, 10));
+    sendLine(ctx, "Receipt No. " + form.text(ctl::edf2nomornota));
     send(ctx, escpos::CRLF);
-    sendLine(ctx, "Pump No.      " + rightAligned(form.text("edf2nomorpompa"), spasiUser, 10));
-    sendLine(ctx, "Grade     " + rightAligned(form.text("edf2jenisbbm"), spasiUser, 14));
-    sendLine(ctx, std::string(labels.volume) + rightAligned(form.text("edf2liter"), spasiUser, 10));
+    sendLine(ctx, "Pump No.      " + rightAligned(form.text(ctl::edf2nomorpompa), spasiUser, 10));
+    sendLine(ctx, "Grade     " + rightAligned(form.text(ctl::edf2jenisbbm), spasiUser, 14));
+    sendLine(ctx, std::string(labels.volume) + rightAligned(form.text(ctl::edf2liter), spasiUser, 10));
     sendLine(ctx, std::string(labels.unitPrice) +
-                      rightAligned(form.text("edf2hargaperliter"), spasiUser, labels.unitPriceWidth));
+                      rightAligned(form.text(ctl::edf2hargaperliter), spasiUser, labels.unitPriceWidth));
 
     send(ctx, escpos::ModeEmphasized);
-    send(ctx, std::string(labels.amount) + rightAligned(form.text("edf2total"), spasiUser, 10));
+    send(ctx, std::string(labels.amount) + rightAligned(form.text(ctl::edf2total), spasiUser, 10));
     send(ctx, escpos::ModeNormal);
     send(ctx, escpos::CRLF); // ends the amount line in normal mode
     send(ctx, escpos::CRLF);
 
-    const std::string vehicle = form.text("edf2nomorkendaraan");
-    if (!vehicle.empty() || form.checked("cbxCetakKosong")) {
+    const std::string vehicle = form.text(ctl::edf2nomorkendaraan);
+    if (!vehicle.empty() || form.checked(ctl::cbxCetakKosong)) {
         sendLine(ctx, "Vehicle No. " + rightAligned(vehicle, spasiUser, 12));
         send(ctx, escpos::CRLF);
     }
 
-    sendLineIfNotEmpty(ctx, form.text("edf2keterangan"));
-    sendLineIfNotEmpty(ctx, form.text("edf2keterangan2"));
-    sendLineIfNotEmpty(ctx, form.text("edf2keterangan3"));
+    sendLineIfNotEmpty(ctx, form.text(ctl::edf2keterangan));
+    sendLineIfNotEmpty(ctx, form.text(ctl::edf2keterangan2));
+    sendLineIfNotEmpty(ctx, form.text(ctl::edf2keterangan3));
 }
 
 void printFormat2(ReceiptContext& ctx, HeaderRows header, const ValueLabels& labels)
 {
     // Converted before the document exists: a bad setting prints nothing at all.
-    const std::int32_t spasiUser = StrToInt(ctx.form.text("edSpasiFormat2"));
+    const std::int32_t spasiUser = StrToInt(ctx.form.text(ctl::edSpasiFormat2));
     runReceiptDocument(ctx, [&] {
         header(ctx);
         sendLowerBody(ctx, spasiUser, labels);
