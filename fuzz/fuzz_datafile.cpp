@@ -1,5 +1,7 @@
-// Any bytes as a receipt data file, printed with each of the twelve layouts,
-// and each receipt drawn as its preview.
+// Any bytes as a receipt data file, printed with each of the twelve layouts.
+// One of the receipts, picked by the input's length, is also drawn as its
+// preview: drawing is slow under the checkers, and fuzz_preview covers the
+// preview on any bytes.
 #include "core/datafile.h"
 #include "core/preview.h"
 #include "engine/layout.h"
@@ -26,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tanko::applyStartupState(form);
     tanko::applyDataLines(tanko::splitDataLines(bytes, tanko::kDataLineCount), form);
 
+    std::size_t index = 0;
     for (const auto* models : {&tanko::format1::format1Models(), &tanko::format2::format2Layouts()}) {
         for (const auto& model : *models) {
+            const bool drawn = index++ % 12 == size % 12;
             tanko::PrintState state{tanko::TryStrToInt(form.text("edJmlGaris")), 0};
             fuzz::PaperRoll roll;
             tanko::ReceiptContext ctx{form, roll, state, nullptr};
@@ -39,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (roll.open())
                 std::abort(); // every document begun is closed, failure or not
-            (void)tanko::renderReceiptPreview(roll.bytes(), tanko::paperDotsForLineLength(state.jml_garis));
+            if (drawn)
+                (void)tanko::renderReceiptPreview(roll.bytes(), tanko::paperDotsForLineLength(state.jml_garis));
         }
     }
     return 0;
