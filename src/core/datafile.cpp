@@ -56,12 +56,12 @@ QByteArray encodeDataLines(const std::vector<std::string>& lines)
     return bytes;
 }
 
-std::vector<std::string> splitDataLines(const QByteArray& bytes)
+std::vector<std::string> splitDataLines(const QByteArray& bytes, std::size_t maxLines)
 {
     std::vector<std::string> lines;
     std::string current;
     bool lineOpen = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    for (qsizetype i = 0; i < bytes.size() && lines.size() < maxLines; ++i) {
         const char ch = bytes[i];
         if (ch == '\r' || ch == '\n') {
             if (ch == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
@@ -75,7 +75,7 @@ std::vector<std::string> splitDataLines(const QByteArray& bytes)
         }
     }
     // At least one line is read, so an empty file counts as one empty line.
-    if (lineOpen || lines.empty())
+    if ((lineOpen || lines.empty()) && lines.size() < maxLines)
         lines.push_back(std::move(current));
     return lines;
 }
@@ -122,7 +122,8 @@ bool loadDataFile(const QString& path, IFormEditor& form, QString* error)
     QByteArray bytes;
     if (!readWholeFile(path, bytes, error))
         return false;
-    applyDataLines(splitDataLines(bytes), form);
+    // Lines past the table would only be thrown away.
+    applyDataLines(splitDataLines(bytes, kFormFieldCount), form);
     return true;
 }
 
@@ -164,6 +165,8 @@ LoadResult loadReceiptData(const QString& dataFolder, IFormEditor& form, const s
     const QString path = dataFilePath(dataFolder);
     if (!QFileInfo::exists(path) && !writeDataFile(path, defaultDataLines(firstPrinter), error))
         return LoadResult::CreateFailed;
+    if (!checkReadableFile(path, kMaxDataFileBytes, error))
+        return LoadResult::Refused;
     return loadDataFile(path, form, error) ? LoadResult::Loaded : LoadResult::ReadFailed;
 }
 

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,8 @@ std::vector<std::string> serializeForm(const IFormValues& form);
 // Each line followed by CR LF.
 QByteArray encodeDataLines(const std::vector<std::string>& lines);
 // Lines end at CR LF, LF or CR; a missing last line end is accepted; an
-// empty buffer is one empty line.
-std::vector<std::string> splitDataLines(const QByteArray& bytes);
+// empty buffer is one empty line. At most maxLines are returned.
+std::vector<std::string> splitDataLines(const QByteArray& bytes, std::size_t maxLines = SIZE_MAX);
 // Applies lines by number; markers and lines past the table are ignored; a
 // check box is checked only by a line of exactly "1". Controls whose line is
 // missing keep their content.
@@ -42,7 +43,8 @@ void applyDataLines(const std::vector<std::string>& lines, IFormEditor& form);
 void applyStartupState(IFormEditor& form, const std::vector<std::string>& printers = {});
 
 // Reads a data file and applies it to the form exactly as start-up does.
-// On failure the form is untouched and error (if given) says why.
+// Anything but a regular file of at most kMaxDataFileBytes is refused
+// unread. On failure the form is untouched and error (if given) says why.
 bool loadDataFile(const QString& path, IFormEditor& form, QString* error);
 
 QString dataFilePath(const QString& dataFolder);
@@ -61,6 +63,7 @@ bool saveReceiptData(const QString& dataFolder, const IFormValues& form, QString
 enum class LoadResult {
     Loaded,
     CreateFailed, // no file, and the default one could not be written
+    Refused,      // the file is not a regular file, or far too large for one
     ReadFailed,   // the file is there but could not be read
 };
 

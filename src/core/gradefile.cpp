@@ -43,7 +43,65 @@ bool readBool(const QXmlStreamAttributes& attributes, QLatin1String name)
     return attributes.value(name).compare(u"True", Qt::CaseInsensitive) == 0;
 }
 
+// Builds the document; false when the writer met text it could not write.
+bool writeGradeDocument(const GradeCells& cells, QByteArray& bytes)
+{
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+
+    int count = 0;
+    for (int column = 0; column < kGradeColumns; ++column)
+        for (int row = 0; row < kGradeRows; ++row)
+            count += storableCellText(cells[row][column]).isEmpty() ? 0 : 1;
+
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("CONFIG"));
+    xml.writeStartElement(QStringLiteral("grid"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("3"));
+    xml.writeEmptyElement(QStringLiteral("saveoptions"));
+    xml.writeAttribute(QStringLiteral("create"), QStringLiteral("False"));
+    xml.writeAttribute(QStringLiteral("position"), QStringLiteral("False"));
+    xml.writeAttribute(QStringLiteral("content"), QStringLiteral("True"));
+    xml.writeStartElement(QStringLiteral("content"));
+    xml.writeStartElement(QStringLiteral("cells"));
+    xml.writeAttribute(QStringLiteral("cellcount"), QString::number(count));
+    int k = 0;
+    for (int column = 0; column < kGradeColumns; ++column) {
+        for (int row = 0; row < kGradeRows; ++row) {
+            const QString text = storableCellText(cells[row][column]);
+            if (text.isEmpty())
+                continue;
+            xml.writeEmptyElement(QStringLiteral("cell%1").arg(++k));
+            xml.writeAttribute(QStringLiteral("column"), QString::number(column));
+            xml.writeAttribute(QStringLiteral("row"), QString::number(row));
+            xml.writeAttribute(QStringLiteral("text"), text);
+        }
+    }
+    xml.writeEndDocument(); // closes every open element
+    return !xml.hasError();
+}
+
 } // namespace
+
+QString storableCellText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            out += text[i];
+            out += text[++i];
+            continue;
+        }
+        const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+        if (control || QChar::isSurrogate(c) || c == 0xfffe || c == 0xffff)
+            continue;
+        out += text[i];
+    }
+    return out;
+}
 
 GradeCells designGradeCells()
 {
@@ -67,39 +125,8 @@ QString gradeFilePath(const QString& dataFolder)
 QByteArray encodeGradeFile(const GradeCells& cells)
 {
     QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-
-    int count = 0;
-    for (int column = 0; column < kGradeColumns; ++column)
-        for (int row = 0; row < kGradeRows; ++row)
-            count += cells[row][column].isEmpty() ? 0 : 1;
-
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("CONFIG"));
-    xml.writeStartElement(QStringLiteral("grid"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("3"));
-    xml.writeEmptyElement(QStringLiteral("saveoptions"));
-    xml.writeAttribute(QStringLiteral("create"), QStringLiteral("False"));
-    xml.writeAttribute(QStringLiteral("position"), QStringLiteral("False"));
-    xml.writeAttribute(QStringLiteral("content"), QStringLiteral("True"));
-    xml.writeStartElement(QStringLiteral("content"));
-    xml.writeStartElement(QStringLiteral("cells"));
-    xml.writeAttribute(QStringLiteral("cellcount"), QString::number(count));
-    int k = 0;
-    for (int column = 0; column < kGradeColumns; ++column) {
-        for (int row = 0; row < kGradeRows; ++row) {
-            const QString& text = cells[row][column];
-            if (text.isEmpty())
-                continue;
-            xml.writeEmptyElement(QStringLiteral("cell%1").arg(++k));
-            xml.writeAttribute(QStringLiteral("column"), QString::number(column));
-            xml.writeAttribute(QStringLiteral("row"), QString::number(row));
-            xml.writeAttribute(QStringLiteral("text"), text);
-        }
-    }
-    xml.writeEndDocument(); // closes every open element
+    // The cells are cleaned first, so the writer has nothing left to refuse.
+    (void)writeGradeDocument(cells, bytes);
     return bytes;
 }
 
@@ -206,7 +233,20 @@ bool loadGradeFile(const QString& path, GradeCells& cells, QString* error)
 
 bool saveGradeFile(const QString& path, const GradeCells& cells, QString* error)
 {
-    return writeFileAtomically(path, encodeGradeFile(cells), error);
+    QByteArray bytes;
+    GradeCells readBack;
+    QString readError;
+    bool same = writeGradeDocument(cells, bytes) && decodeGradeFile(bytes, readBack, &readError);
+    for (int row = 0; same && row < kGradeRows; ++row)
+        for (int column = 0; same && column < kGradeColumns; ++column)
+            same = readBack[row][column] == storableCellText(cells[row][column]);
+    if (!same) {
+        setError(error, QStringLiteral("%1: the grade list could not be written as a valid file; the file was "
+                                       "left as it was")
+                            .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return writeFileAtomically(path, bytes, error);
 }
 
 } // namespace tanko

@@ -34,7 +34,15 @@ GradeCells designGradeCells();
 
 QString gradeFilePath(const QString& dataFolder);
 
-// The document for the cells: only non-empty cells, numbered in column order.
+// A cell's text as the file can hold it. XML cannot carry control
+// characters other than tab, line feed and carriage return, lone UTF-16
+// surrogates, U+FFFE or U+FFFF: they are dropped, as a price or grade name
+// never needs them and a replacement sign would only spoil the printed text.
+// Every other character is kept.
+QString storableCellText(const QString& text);
+
+// The document for the cells (each through storableCellText): only
+// non-empty cells, numbered in column order.
 QByteArray encodeGradeFile(const GradeCells& cells);
 
 // Applies a document over the cells: only the cells it names change, the
@@ -46,7 +54,9 @@ bool decodeGradeFile(const QByteArray& document, GradeCells& cells, QString* err
 bool loadGradeFile(const QString& path, GradeCells& cells, QString* error);
 
 // Replaces the file whole or not at all; on failure the previous file is
-// untouched and error carries the system's message.
+// untouched and error carries the system's message. The document is read
+// back before it is written, so a file the reader would refuse is never
+// saved over a good one.
 bool saveGradeFile(const QString& path, const GradeCells& cells, QString* error);
 
 } // namespace tanko

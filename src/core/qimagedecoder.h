@@ -4,16 +4,16 @@
 
 #include "engine/ssescposprintbitmap.h"
 
-#include <QtGlobal>
-
 class QImage;
 
 namespace tanko {
 
 class QImageDecoder : public IImageDecoder {
 public:
-    // Decoded size bound, at 4 bytes per pixel.
-    static constexpr qint64 kMaxDecodedBytes = qint64(256) * 1024 * 1024;
+    // Largest width or height of a picture that is read at all: seven times
+    // the widest paper (576 dots), so any logo an operator means to print
+    // fits, and a picture that cannot be one is refused before it is decoded.
+    static constexpr int kMaxPictureSide = 4096;
 
     // Throws ImageError naming the file and the reason.
     DecodedImage decode(const std::string& fileName) override;

@@ -678,8 +678,10 @@ void TFormMain::BukaData()
 {
     QString error;
     const std::string firstPrinter = m_printers.empty() ? std::string() : m_printers.front();
-    // A file that exists but cannot be read leaves the controls as they are.
-    if (loadReceiptData(m_dataFolder, *this, firstPrinter, &error) == LoadResult::CreateFailed)
+    // A file that exists but cannot be read leaves the controls as they are;
+    // one that is no data file at all (a pipe, a huge file) is refused aloud.
+    const LoadResult result = loadReceiptData(m_dataFolder, *this, firstPrinter, &error);
+    if (result == LoadResult::CreateFailed || result == LoadResult::Refused)
         showDataFileError(error);
 }
 

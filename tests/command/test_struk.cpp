@@ -6,13 +6,20 @@
 #include "support/rig.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdlib>
 #include <map>
@@ -163,6 +170,98 @@ TEST_F(StrukCommand, UsageErrorsExitTwoAndWriteNothing)
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--list-printers"), std::string::npos);
+}
+
+// What cannot be a data file or a logo is refused before it is read: a pipe
+// or device would block or never end, a huge file or picture would take
+// all memory, a cut bitmap would print uninitialised memory.
+TEST_F(StrukCommand, FilesThatCannotBeReceiptInputsExitTwo)
+{
+    const std::string data = dataFile();
+    const std::string out = path("never.bin").toStdString();
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.tko")).constData(), 0600), 0);
+    {
+        QFile big(path("big.tko"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(50 * 1024 * 1024)); // sparse: costs no disk
+    }
+    QImage wide(4097, 2, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    ASSERT_TRUE(wide.save(path("wide.png")));
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::black);
+    ASSERT_TRUE(small.save(path("whole.bmp")));
+    {
+        QFile whole(path("whole.bmp"));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile cut(path("cut.bmp"));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(whole.size() / 2));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--model", "F1-B", "--output", out, "/dev/zero"}, "not a regular file"},
+        {{"--model", "F1-B", "--output", out, path("pipe.tko").toStdString()}, "not a regular file"},
+        {{"--model", "F1-B", "--output", out, path("big.tko").toStdString()}, "too large (52428800 bytes"},
+        {{"--model", "F1-B", "--logo=" + path("wide.png").toStdString(), "--output", out, data}, "4097 x 2"},
+        {{"--model", "F1-B", "--logo=" + path("cut.bmp").toStdString(), "--output", out, data}, "tidak lengkap"},
+        {{"--model", "F1-B", "--logo=" + path("folder.png").toStdString(), "--output", out, data}, "folder"},
+    };
+    for (const auto& [args, reason] : cases) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back() << ": " << r.err;
+        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out))) << args.back();
+    }
+}
+
+// The logo's temporary folder goes when the command is stopped while it
+// prepares the logo, not only at a normal exit.
+TEST_F(StrukCommand, StoppedWhilePreparingALogoLeavesNoTemporaryFolder)
+{
+    QImage big(2048, 2048, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    ASSERT_TRUE(big.save(path("big.png")));
+    const std::string data = dataFile();
+    const std::string logo = "--logo=" + path("big.png").toStdString();
+    const std::string out = path("x.bin").toStdString();
+
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QByteArray tmpdir = QFile::encodeName(temp.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A test run in the background may have these ignored, and an
+            // ignored signal stays ignored across exec.
+            for (const int s : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(s, SIG_DFL);
+            setenv("TMPDIR", tmpdir.constData(), 1);
+            execl(TANKO_STRUK_PATH, TANKO_STRUK_PATH, "--model", "F1-B", logo.c_str(), "--output", out.c_str(),
+                  data.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Once the bitmap file exists the logo is being prepared.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool preparing = false;
+        while (!preparing && std::chrono::steady_clock::now() < deadline) {
+            for (const QString& folder : QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                preparing = preparing || QFile::exists(temp.path() + "/" + folder + "/tmpimg.bmp");
+            if (!preparing)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(preparing) << "the logo was never prepared";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal << " came too late: exit " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal);
+        // Qt may leave its own runtime folder there; the logo's folder must go.
+        const QStringList left = QDir(temp.path()).entryList({"tanko-*"}, QDir::AllEntries | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << "signal " << signal << ": " << left.join(' ').toStdString();
+    }
 }
 
 TEST_F(StrukCommand, PrintsThroughTheScheduler)

@@ -1,4 +1,5 @@
 #include "core/datafile.h"
+#include "core/fileio.h"
 #include "core/filesizelimit.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <sys/stat.h>
 
 using namespace tanko;
 
@@ -248,6 +251,66 @@ TEST_F(DataFolder, FailedWriteKeepsThePreviousFileWhole)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(path()), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"defdata.str"}); // no temp file left
+    // The system's reason, not a write that merely came up short.
+    EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+}
+
+// A pipe or device would block or never end, a huge file would take all
+// memory: both are refused before a byte is read, with the reason.
+TEST_F(DataFolder, WhatIsNoDataFileIsRefusedUnread)
+{
+    const QString pipe = dir.filePath("pipe.tko");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString big = dir.filePath("big.tko");
+    ASSERT_TRUE(writeBytes(big, QByteArray(kMaxDataFileBytes + 1, '\n')));
+    struct Case {
+        QString file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {pipe, "not a regular file"},
+        {QStringLiteral("/dev/zero"), "not a regular file"},
+        {dir.path(), "is a folder"},
+        {big, "too large (1048577 bytes; at most 1048576"},
+    };
+    for (const Case& c : cases) {
+        FormTable form = distinctForm();
+        QString error;
+        EXPECT_FALSE(loadDataFile(c.file, form, &error)) << c.file.toStdString();
+        EXPECT_TRUE(error.startsWith(c.file) && error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_EQ(serializeForm(form), serializeForm(distinctForm()));
+        // Open copies the chosen file first: the copy is refused the same way.
+        EXPECT_FALSE(copyReplacing(c.file, path(), &error));
+        EXPECT_FALSE(QFileInfo::exists(path()));
+    }
+
+    // Up to the bound a file is read, line ends and all.
+    QByteArray atBound = "FORMAT1\r\nSPBU 7\r\n";
+    atBound += QByteArray(kMaxDataFileBytes - atBound.size(), '\r');
+    ASSERT_TRUE(writeBytes(big, atBound));
+    FormTable form;
+    QString error;
+    EXPECT_TRUE(loadDataFile(big, form, &error)) << error.toStdString();
+    EXPECT_EQ(form.text("edf1spbunomor"), "SPBU 7");
+    EXPECT_EQ(form.text("edf1alamat1"), "");
+}
+
+TEST_F(DataFolder, StartupRefusesAPipeAsTheDataFile)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    FormTable form = distinctForm();
+    QString error;
+    EXPECT_EQ(loadReceiptData(dir.path(), form, "Kasir", &error), LoadResult::Refused);
+    EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    EXPECT_EQ(serializeForm(form), serializeForm(distinctForm()));
+}
+
+TEST(DataFileFormat, SplittingStopsAtTheLinesAsked)
+{
+    const QByteArray bytes("a\nb\r\nc\rd");
+    EXPECT_EQ(splitDataLines(bytes, 2), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(splitDataLines(bytes, 4), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(splitDataLines(QByteArray(1000, '\n'), 61).size(), 61u);
 }
 
 TEST_F(DataFolder, MissingFolderFails)

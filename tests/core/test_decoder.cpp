@@ -1,11 +1,16 @@
 #include "core/qimagedecoder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tanko;
 
@@ -80,24 +85,45 @@ TEST(QImageDecoder, PngAndBmpGivePixelsTopRowFirst)
     EXPECT_EQ(QImageDecoder().decode(bmp.toStdString()).pixels, opaque);
 }
 
+// Restores Qt's allocation limit, which is process-wide.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(int mib) : m_old(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(mib); }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(m_old); }
+
+private:
+    int m_old;
+};
+
 TEST(QImageDecoder, UnreadablePicturesNameTheFileAndTheReason)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     writeFile(dir.filePath("notes.png"), "this is no picture\n");
     writeFile(dir.filePath("huge.png"), declaredPng(40000, 40000));
-    writeFile(dir.filePath("heavy.png"), declaredPng(30000, 30000));
+    writeFile(dir.filePath("wide.png"), declaredPng(5792, 1));
+    writeFile(dir.filePath("heavy.png"), declaredPng(3000, 3000));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    writeFile(dir.filePath("locked.png"), declaredPng(1, 1));
+    QFile::setPermissions(dir.filePath("locked.png"), QFileDevice::WriteOwner);
+    const AllocationLimit limit(16);
 
     struct Case {
         QString file;
         std::vector<std::string> inMessage;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {dir.filePath("missing.png"), {"File not found"}},
         {dir.filePath("notes.png"), {"Unsupported image format"}},
-        {dir.filePath("huge.png"), {"40000 x 40000", "32767"}},
-        {dir.filePath("heavy.png"), {"30000 x 30000", "MiB"}},
+        {dir.filePath("huge.png"), {"40000 x 40000", "4096"}},
+        {dir.filePath("wide.png"), {"5792 x 1", "4096"}},
+        {dir.filePath("heavy.png"), {"3000 x 3000", "16 MiB"}},
+        {dir.filePath("pipe.png"), {"bukan file biasa"}},
+        {dir.filePath("folder.png"), {"folder"}},
     };
+    if (geteuid() != 0) // root reads it anyway
+        cases.push_back({dir.filePath("locked.png"), {"Permission denied"}});
     for (const auto& c : cases) {
         const std::string file = c.file.toStdString();
         try {
@@ -109,5 +135,51 @@ TEST(QImageDecoder, UnreadablePicturesNameTheFileAndTheReason)
             for (const auto& part : c.inMessage)
                 EXPECT_NE(message.find(part), std::string::npos) << message;
         }
+    }
+}
+
+TEST(QImageDecoder, PicturesUpToTheBoundAreRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage line(QImageDecoder::kMaxPictureSide, 1, QImage::Format_RGB32);
+    line.fill(Qt::black);
+    ASSERT_TRUE(line.save(dir.filePath("line.png")));
+    EXPECT_EQ(QImageDecoder().decode(dir.filePath("line.png").toStdString()).width, QImageDecoder::kMaxPictureSide);
+}
+
+// Qt's bitmap reader reports success for a cut file and leaves the missing
+// rows uninitialised; they used to be printed as logo dots.
+TEST(QImageDecoder, CutBitmapsAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const QString whole = dir.filePath("whole.bmp");
+    ASSERT_TRUE(picture.save(whole));
+    QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+    const QString whole8 = dir.filePath("whole8.bmp");
+    ASSERT_TRUE(indexed.save(whole8));
+
+    for (const QString& source : {whole, whole8}) {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        for (const qsizetype length : {bytes.size() / 2, bytes.size() - 1}) {
+            const QString cut = dir.filePath("cut.bmp");
+            writeFile(cut, bytes.left(length));
+            try {
+                QImageDecoder().decode(cut.toStdString());
+                ADD_FAILURE() << source.toStdString() << " cut to " << length << " bytes was decoded";
+            } catch (const ImageError& e) {
+                EXPECT_NE(std::string(e.what()).find("tidak lengkap (" + std::to_string(length) + " byte"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+        // Bytes past the promised end do no harm.
+        writeFile(dir.filePath("longer.bmp"), bytes + "trailing");
+        EXPECT_EQ(QImageDecoder().decode(dir.filePath("longer.bmp").toStdString()).width, 40);
     }
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <sys/stat.h>
 #include <ostream>
 
 using namespace tanko;
@@ -116,6 +118,46 @@ TEST(GradeFile, TextsSurviveTheRoundTrip)
     QString error;
     ASSERT_TRUE(decodeGradeFile(encodeGradeFile(cells), read, &error)) << error.toStdString();
     EXPECT_EQ(read, cells);
+}
+
+// A lone surrogate once turned every later cell into "< ="" ="" =""/>" and the
+// save still reported success. What XML cannot carry is dropped, the rest of
+// the text and every other cell are kept.
+TEST(GradeFile, CharactersXmlCannotCarryAreDroppedNotTheFile)
+{
+    const QChar high(char16_t(0xd800)), low(char16_t(0xdc00));
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    struct Case {
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Perta") + high + QStringLiteral("max"), QStringLiteral("Pertamax")},
+        {low + QStringLiteral("9.500") + high, QStringLiteral("9.500")},
+        {QStringLiteral("Dex\x01\x1b[2Jlite\x7f"), QStringLiteral("Dex[2Jlite\x7f")},
+        {QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\tb\nc\rd")},
+        {QString(QChar(0xfffe)) + QStringLiteral("Solar") + QChar(0xffff), QStringLiteral("Solar")},
+        {QStringLiteral("Bio") + pair + QChar(0x85), QStringLiteral("Bio") + pair + QChar(0x85)},
+        {QString(high), QString()},
+    };
+    GradeCells typed, stored;
+    int row = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(storableCellText(c.typed), c.stored);
+        typed[row][0] = c.typed;
+        stored[row][0] = c.stored;
+        typed[row][1] = stored[row][1] = QStringLiteral("later %1").arg(row);
+        ++row;
+    }
+
+    QTemporaryDir dir;
+    const QString path = gradeFilePath(dir.path());
+    QString error;
+    ASSERT_TRUE(saveGradeFile(path, typed, &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path), encodeGradeFile(stored));
+    GradeCells read;
+    ASSERT_TRUE(loadGradeFile(path, read, &error)) << error.toStdString();
+    EXPECT_EQ(read, stored);
 }
 
 TEST(GradeFile, ReadingOverTheCells)
@@ -253,6 +295,18 @@ TEST(GradeFile, LoadAndSave)
 
     EXPECT_FALSE(loadGradeFile(dir.path(), cells, &error)); // a folder of that name
     EXPECT_TRUE(error.contains(dir.path())) << error.toStdString();
+
+    // A pipe would block the window; a huge file would fill the memory.
+    const GradeCells before = cells;
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_FALSE(loadGradeFile(path, cells, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(writeBytes(path, gridDocument(QByteArray(1024 * 1024, ' '))));
+    EXPECT_FALSE(loadGradeFile(path, cells, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
+    EXPECT_EQ(cells, before);
 }
 
 TEST(GradeFile, FailedSaveKeepsThePreviousFile)
@@ -272,7 +326,8 @@ TEST(GradeFile, FailedSaveKeepsThePreviousFile)
         EXPECT_FALSE(saveGradeFile(path, big, &error));
     }
     EXPECT_EQ(readAll(path), previous);
-    EXPECT_TRUE(error.contains(QStringLiteral("defgrade.str"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("defgrade.str")) && error.contains(QStringLiteral("File too large")))
+        << error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("defgrade.str")});
 
     EXPECT_FALSE(saveGradeFile(dir.filePath(QStringLiteral("missing/defgrade.str")), big, &error));

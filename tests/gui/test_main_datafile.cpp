@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <sys/stat.h>
+
 using namespace tanko;
 
 namespace {
@@ -268,6 +270,27 @@ TEST_F(SaveAsOpenTest, OpenCopyFailureLoadsNothing)
     ASSERT_EQ(shown.size(), 2u) << describe(shown);
     EXPECT_EQ(shown[1].title, QStringLiteral("Error"));
     EXPECT_EQ(shown[1].text, QStringLiteral("Tidak dapat mengakses data file.."));
+    EXPECT_EQ(fileBytes(dataFile()), stored);
+    EXPECT_EQ(value("edf1spbunomor"), "STORED");
+}
+
+// A pipe would freeze start-up and Open; both refuse it and say so.
+TEST_F(SaveAsOpenTest, APipeIsRefusedAtStartAndOnOpen)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(dataFile()).constData(), 0600), 0);
+    auto shown = start();
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, QStringLiteral("dataFileErrorBox"));
+    EXPECT_EQ(value("edf1spbunomor"), "edf1spbunomor"); // design texts stay
+    w.reset();
+
+    ASSERT_TRUE(QFile::remove(dataFile()));
+    const QByteArray stored = dataFileWith({{2, "STORED"}});
+    startWith(stored);
+    ASSERT_EQ(mkfifo(QFile::encodeName(named("pipe.tko")).constData(), 0600), 0);
+    shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("pipe.tko"))});
+    ASSERT_EQ(shown.size(), 2u) << describe(shown);
+    EXPECT_EQ(shown[1].objectName, QStringLiteral("dataFileErrorBox"));
     EXPECT_EQ(fileBytes(dataFile()), stored);
     EXPECT_EQ(value("edf1spbunomor"), "STORED");
 }

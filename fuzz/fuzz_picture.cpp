@@ -1,0 +1,44 @@
+// Any bytes as a logo file: decoded as the logo block decodes it, then turned
+// into the printer's bit image.
+#include "core/qimagedecoder.h"
+#include "fuzz_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QString g_file;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::startQt();
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        std::abort();
+    g_file = QDir(folder.path()).filePath(QStringLiteral("logo"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    {
+        QFile file(g_file);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+            std::abort();
+    }
+    try {
+        const tanko::DecodedImage image = tanko::QImageDecoder().decode(g_file.toStdString());
+        (void)tanko::encodeBitImage(tanko::bitmapDataFromPixels(image));
+    } catch (const tanko::ImageError&) {
+        // Unreadable or too large: reported to the operator.
+    }
+    return 0;
+}
