@@ -4,6 +4,7 @@
 // preview on any bytes.
 #include "core/datafile.h"
 #include "core/preview.h"
+#include "engine/formfields.h"
 #include "engine/layout.h"
 #include "fuzz_support.h"
 #include "receipts/format1/format1.h"
