@@ -1,5 +1,6 @@
 // The raw printer channel: the platform's one printer object as the receipts
-// see it. Implementations: the CUPS spooler, memory (tests, file output).
+// see it. The channels derive from RawPrinterChannel (rawprinterchannel.h),
+// which keeps the document states; RecordingPrinter wraps any of them.
 #pragma once
 
 #include <stdexcept>
@@ -36,14 +37,6 @@ public:
     // Hands the document to the spooler. Always called once per beginDoc.
     virtual void endDoc() = 0;
 };
-
-// Selects the printer named in the window's printer box, unless the box's
-// position already is the current one (then the name is not looked at).
-inline void selectPrinter(IRawPrinter& printer, int comboIndex, const std::string& comboText)
-{
-    if (printer.printerIndex() != comboIndex)
-        printer.setPrinter(comboText);
-}
 
 // Writes all bytes of S to the open document; an empty S writes nothing.
 inline void PrintRawString(IRawPrinter& printer, std::string_view S)
