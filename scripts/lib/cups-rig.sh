@@ -6,6 +6,9 @@
 #       CUPS_SERVER            the scheduler's socket (every libcups client follows it)
 #       TANKO_TEST_PRINTERS    raw queues printing into capture servers
 #       TANKO_REJECT_PRINTER   a queue that does not accept jobs
+#       TANKO_DRIVER_PRINTER   a queue with a driver (generic PostScript) that
+#                              prints into a capture server, as a queue set up
+#                              in the desktop's printer settings does
 #       TANKO_CAPTURE_ROOT     captures of queue P are $TANKO_CAPTURE_ROOT/P/conn-NNNN.bin
 #   rig_stop                          stops what rig_start started; safe to call twice
 #
@@ -19,6 +22,9 @@ RIG_CAPTURE_PIDS=()
 RIG_PORT=
 RIG_PRINTERS=(tanko-test-1 tanko-test-2)
 RIG_REJECT=tanko-test-reject
+RIG_DRIVER=tanko-test-driver
+# Any driver will do: raw documents pass every driver's filters by.
+RIG_DRIVER_MODEL=drv:///sample.drv/generic.ppd
 
 rig_log() { echo "cups-rig: $*" >&2; }
 
@@ -137,13 +143,18 @@ rig_start() {
     # connect timeout keeps a dead device from holding a job for ever.
     lpadmin -p "$name" -v "socket://127.0.0.1:$RIG_PORT/?contimeout=3" -E || return 1
   done
+  rig_start_capture "$RIG_DRIVER" "$capture_server" || return 1
+  # lpadmin warns that drivers are deprecated; the warning is no failure.
+  lpadmin -p "$RIG_DRIVER" -v "socket://127.0.0.1:$RIG_PORT/?contimeout=3" -m "$RIG_DRIVER_MODEL" -E \
+    2>>"$RIG_DIR/log/lpadmin.log" || { cat "$RIG_DIR/log/lpadmin.log" >&2; return 1; }
   lpadmin -d "${RIG_PRINTERS[0]}" || return 1
   cupsreject "$RIG_REJECT" || return 1
 
   export TANKO_TEST_PRINTERS="${RIG_PRINTERS[*]}"
   export TANKO_REJECT_PRINTER=$RIG_REJECT
+  export TANKO_DRIVER_PRINTER=$RIG_DRIVER
   export TANKO_CAPTURE_ROOT=$RIG_DIR/cap
-  rig_log "scheduler $CUPS_SERVER with queues $TANKO_TEST_PRINTERS $TANKO_REJECT_PRINTER"
+  rig_log "scheduler $CUPS_SERVER with queues $TANKO_TEST_PRINTERS $TANKO_REJECT_PRINTER $TANKO_DRIVER_PRINTER"
 }
 
 rig_stop() {
@@ -166,5 +177,5 @@ rig_stop() {
     fi
     RIG_DIR=
   fi
-  unset CUPS_SERVER TANKO_TEST_PRINTERS TANKO_REJECT_PRINTER TANKO_CAPTURE_ROOT
+  unset CUPS_SERVER TANKO_TEST_PRINTERS TANKO_REJECT_PRINTER TANKO_DRIVER_PRINTER TANKO_CAPTURE_ROOT
 }

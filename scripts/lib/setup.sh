@@ -26,6 +26,7 @@ TANKO_PACKAGES=(
   qt6-base-dev libcups2-dev cups cups-client
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  librsvg2-bin
 )
 
 # Installs whatever is missing; a machine that has everything does no apt work.
@@ -36,7 +37,10 @@ tanko_install_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" != 0 ]; then
-    echo "Missing packages: ${missing[*]}. Run this script as root, or install them with apt-get." >&2
+    # Nothing is installed for an ordinary user; the line to run says what.
+    echo "Missing packages: ${missing[*]}. Install them as root with:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "then run this script again (as root or as yourself)." >&2
     return 1
   fi
   echo "Installing: ${missing[*]}" >&2

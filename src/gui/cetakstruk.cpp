@@ -23,6 +23,27 @@ namespace tanko {
 
 namespace {
 
+// How a receipt printer reaches the spooler, for the operator of a machine
+// that has none yet.
+constexpr char kAddPrinterHint[] =
+    "\r\n\r\nTambahkan printer struk di pengaturan printer desktop (driver apa saja: struk "
+    "dikirim mentah dan diteruskan tanpa diubah), atau dari baris perintah sebagai root:\r\n"
+    "    lpinfo -v    (alamat USB atau jaringan printer)\r\n"
+    "    lpadmin -p NAMA -E -v ALAMAT";
+
+// Runs a print command; when it fails on a spooler without any printer, the
+// error says how to add one instead of leaving a new operator stuck.
+void withAddPrinterHint(IRawPrinter& printer, const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const PrinterError& e) {
+        if (printer.printers().empty())
+            throw PrinterError(e.what() + std::string(kAddPrinterHint));
+        throw;
+    }
+}
+
 constexpr int kDesignHeight = 553;
 constexpr int kWidth = 521;
 
@@ -125,7 +146,8 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     bbtnCetak->setObjectName(QStringLiteral("bbtnCetak"));
     bbtnCetak->setGeometry(328, 288, 120, 46);
     bbtnCetak->setIconSize(QSize(32, 32));
-    connect(bbtnCetak, &QPushButton::clicked, this, [this] { guarded(this, [this] { bbtnCetakClick(); }); });
+    connect(bbtnCetak, &QPushButton::clicked, this,
+            [this] { guarded(this, [this] { withAddPrinterHint(m_printer, [this] { bbtnCetakClick(); }); }); });
 
     ImageLogo = new QLabel(this);
     ImageLogo->setObjectName(QStringLiteral("ImageLogo"));

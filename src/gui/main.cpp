@@ -868,6 +868,10 @@ void TFormMain::MenuItemTentangProgramClick()
         QStringLiteral("TANKO, program sumber terbuka"),
         QStringLiteral("Hak cipta (c) para kontributor TANKO"),
         QStringLiteral("Lisensi MIT"),
+        // Under the credits, so that the operator can find, copy or back up
+        // the files wherever this copy of the program keeps them.
+        QString(),
+        QStringLiteral("Folder data: %1").arg(QDir::toNativeSeparators(m_dataFolder)),
     };
     showMessage(QMessageBox::Information, QStringLiteral("aboutBox"), QStringLiteral("Tentang Program"),
                 lines.join(QStringLiteral("\r\n")));

@@ -1,6 +1,7 @@
 // tanko-struk: prints one receipt from a receipt data file without a window,
 // for scripting, batch printing and checking receipts.
 #include "core/datafile.h"
+#include "core/datafolder.h"
 #include "spooler/cups/cupsprinter.h"
 #include "engine/layout.h"
 #include "engine/memoryprinter.h"
@@ -33,7 +34,9 @@ const char* const kUsageText =
     "  tanko-struk --model MODEL [--logo[=FILE]] [--printer NAME | --output FILE] [--preview FILE.png] DATAFILE\n"
     "  tanko-struk --list-printers\n"
     "\n"
-    "Prints one receipt from a receipt data file (defdata.str or a .tko copy).\n"
+    "Prints one receipt from a receipt data file (defdata.str or a .tko copy). A bare file\n"
+    "name that is not in the current folder is taken from TANKO's data folder, where the\n"
+    "program keeps defdata.str.\n"
     "  --model MODEL      F1-A ... F1-H (Format 1), F2-A ... F2-D (Format 2, as the chooser offers them)\n"
     "  --logo[=FILE]      print the logo first: FILE, else the data file's logo, else the built-in logo\n"
     "  --printer NAME     print to this printer instead of the one named in the data file\n"
@@ -152,8 +155,9 @@ int run(const Options& o)
     tanko::FormTable form;
     tanko::applyStartupState(form);
     QString error;
-    if (!tanko::loadDataFile(QString::fromStdString(o.dataFile), form, &error)) {
-        std::cerr << "tanko-struk: cannot read the data file " << o.dataFile << ": " << error.toStdString() << '\n';
+    const QString dataFile = tanko::resolveDataFile(QString::fromStdString(o.dataFile), tanko::locateDataFolder().path);
+    if (!tanko::loadDataFile(dataFile, form, &error)) {
+        std::cerr << "tanko-struk: cannot read the data file " << dataFile.toStdString() << ": " << error.toStdString() << '\n';
         return kUsage;
     }
 

@@ -1,5 +1,6 @@
-// Program start-up: regional settings, application title, main window, the
-// two chooser windows, event loop.
+// Program start-up: regional settings, application title, data folder, main
+// window, the two chooser windows, event loop.
+#include "core/datafolder.h"
 #include "core/regional.h"
 #include "tanko/version.h"
 #include "gui/errorguard.h"
@@ -18,8 +19,12 @@ int main(int argc, char** argv)
     // Read once; every parse and format of amounts and dates uses this copy.
     const tanko::RegionalSettings regional = tanko::RegionalSettings::fromLocale(QLocale::system());
 
+    // Chosen once: every file command of this session uses the same folder.
+    const tanko::DataFolder data = tanko::locateDataFolder();
+    tanko::prepareDataFolder(data);
+
     tanko::CupsPrinter printer;
-    tanko::TankoWindows windows(printer, QCoreApplication::applicationDirPath(), regional,
+    tanko::TankoWindows windows(printer, data.path, regional,
                                 [] { return QDateTime::currentDateTime(); });
 
     windows.FormMain.show();

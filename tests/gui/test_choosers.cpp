@@ -221,6 +221,40 @@ TEST_F(ChooserTest, FailingReceiptShowsTheErrorAndTheChooserStaysOpen)
     EXPECT_EQ(printer.lastBytes(), joined(kModelBRows, 13)) << testrig::escaped(printer.lastBytes());
 }
 
+TEST_F(ChooserTest, NoPrinterAtAllSaysHowToAddOne)
+{
+    // No printer in the spooler: the spooler's words, then the two ways to
+    // add a receipt printer, in both choosers.
+    MemoryPrinter none(std::vector<std::string>{});
+    TankoWindows& w = start(none);
+    for (ChooserWindow* chooser : {static_cast<ChooserWindow*>(&w.FormCetak), static_cast<ChooserWindow*>(&w.FormCetakF2)}) {
+        SCOPED_TRACE(chooser->objectName().toStdString());
+        chooser->show();
+        chooser->rbtnModel[0]->setChecked(true);
+        const auto shown = pressCetak(*chooser);
+        ASSERT_EQ(shown.size(), 1u) << describe(shown);
+        EXPECT_EQ(shown[0].objectName, "errorBox");
+        const QStringList lines = shown[0].text.split("\r\n");
+        EXPECT_EQ(lines.first(), "Tidak ada printer yang terpasang.");
+        EXPECT_TRUE(shown[0].text.contains("pengaturan printer desktop")) << shown[0].text.toStdString();
+        EXPECT_TRUE(lines.contains("    lpinfo -v    (alamat USB atau jaringan printer)"));
+        EXPECT_TRUE(lines.contains("    lpadmin -p NAMA -E -v ALAMAT"));
+        chooser->hide();
+    }
+    EXPECT_TRUE(none.documents().empty() || none.documents().back().closed);
+
+    // With a printer, the same kind of failure keeps its own words only.
+    MemoryPrinter one({"Kasir"});
+    windows.reset();
+    TankoWindows& again = start(one);
+    again.FormMain.setText("cbxPrinter", "Hilang");
+    again.FormCetak.show();
+    again.FormCetak.rbtnModel[0]->setChecked(true);
+    const auto shown = pressCetak(again.FormCetak);
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].text, "Printer \"Hilang\" tidak ditemukan.");
+}
+
 TEST_F(ChooserTest, ModelBWithLogoReachesTheCapturePrinter)
 {
     TANKO_REQUIRE_RIG();

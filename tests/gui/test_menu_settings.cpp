@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -228,6 +229,8 @@ TEST_F(MenuSettingsTest, AboutBox)
     EXPECT_EQ(lines.mid(0, 5), QStringList({"TANKO 25.0 ", "Aplikasi Cetak Struk SPBU", "", "", ""}));
     EXPECT_FALSE(lines[5].isEmpty());
     EXPECT_TRUE(lines.mid(5).join(' ').contains(QStringLiteral("Lisensi MIT")));
+    // The last line tells the operator where this session keeps the data.
+    EXPECT_EQ(lines.last(), QStringLiteral("Folder data: ") + QDir::toNativeSeparators(dir.path()));
     EXPECT_EQ(shown[0].text.count(QLatin1Char('\n')), shown[0].text.count(QStringLiteral("\r\n")));
 }
 

@@ -56,7 +56,8 @@ std::string readAll(const std::filesystem::path& file)
 
 bool available()
 {
-    for (const char* name : {"CUPS_SERVER", "TANKO_TEST_PRINTERS", "TANKO_REJECT_PRINTER", "TANKO_CAPTURE_ROOT"})
+    for (const char* name :
+         {"CUPS_SERVER", "TANKO_TEST_PRINTERS", "TANKO_REJECT_PRINTER", "TANKO_DRIVER_PRINTER", "TANKO_CAPTURE_ROOT"})
         if (env(name).empty())
             return false;
     return true;
@@ -71,6 +72,22 @@ std::vector<std::string> capturePrinters()
 std::string rejectPrinter()
 {
     return env("TANKO_REJECT_PRINTER");
+}
+
+std::string driverPrinter()
+{
+    return env("TANKO_DRIVER_PRINTER");
+}
+
+std::string makeAndModel(const std::string& printer)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+    if (!dest)
+        return {};
+    const char* value = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
+    std::string result = value ? value : "";
+    cupsFreeDests(1, dest);
+    return result;
 }
 
 std::size_t captureCount(const std::string& printer)

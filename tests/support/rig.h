@@ -13,13 +13,17 @@
 namespace tanko::testrig {
 
 // Whether the rig's variables are set (CUPS_SERVER, TANKO_TEST_PRINTERS,
-// TANKO_REJECT_PRINTER, TANKO_CAPTURE_ROOT).
+// TANKO_REJECT_PRINTER, TANKO_DRIVER_PRINTER, TANKO_CAPTURE_ROOT).
 bool available();
 
 // The queues that print into capture servers.
 std::vector<std::string> capturePrinters();
 // The queue that refuses jobs.
 std::string rejectPrinter();
+// The queue with a driver that prints into a capture server.
+std::string driverPrinter();
+// The printer-make-and-model the scheduler reports for a queue.
+std::string makeAndModel(const std::string& printer);
 
 // Complete jobs the printer's capture server has received so far.
 std::size_t captureCount(const std::string& printer);
