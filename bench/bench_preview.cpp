@@ -1,6 +1,9 @@
 // Preview of a typical 26-line Format 1 receipt on 58 mm paper.
 #include "engine/escpos.h"
+#include "core/logo.h"
 #include "core/preview.h"
+#include "core/receiptpreview.h"
+#include "receipts/format1/format1.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,5 +83,23 @@ void BM_PreviewAndSamplePicture(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PreviewAndSamplePicture)->Unit(benchmark::kMicrosecond);
+
+// What a chooser does to redraw its picture: model B with the default
+// receipt data and the built-in logo run into memory, drawn, and fitted.
+void BM_LivePreviewRedraw(benchmark::State& state)
+{
+    ensureGuiApplication();
+    const tanko::FormTable form = tanko::defaultReceiptData();
+    const std::optional<QImage> logo = tanko::builtInLogo();
+    const tanko::ReceiptRoutine modelB = tanko::format1::format1Models().at(1).print;
+    for (auto _ : state) {
+        tanko::ReceiptPreview preview = tanko::previewReceipt(modelB, form, tanko::PrintState{}, logo);
+        QImage fitted = tanko::fitSamplePicture(preview.picture);
+        benchmark::DoNotOptimize(fitted.constBits());
+        if (!preview.error.empty())
+            state.SkipWithError(preview.error.c_str());
+    }
+}
+BENCHMARK(BM_LivePreviewRedraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace

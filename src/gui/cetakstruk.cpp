@@ -1,11 +1,12 @@
 #include "gui/cetakstruk.h"
 
 #include "gui/errorguard.h"
-#include "gui/samples.h"
+#include "gui/livepreview.h"
 #include "engine/layout.h"
 #include "core/logo.h"
 #include "core/qimagedecoder.h"
 #include "core/qtlogosource.h"
+#include "core/receiptpreview.h"
 #include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -116,19 +118,22 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     Image1->setGeometry(16, 24, 300, 59);
     Image1->setAlignment(Qt::AlignCenter);
 
-    const std::size_t samples = m_design.models.size();
-    for (std::size_t i = 0; i < samples; ++i) {
-        auto* image = new QLabel(this);
-        image->setObjectName(letterName("ImageModel", i));
-        image->setGeometry(16, m_design.sampleTop, 300, 450);
-        image->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        image->setFrameShape(QFrame::StyledPanel);
-        ImageModel.push_back(image);
-    }
+    preview = new LivePreview(QSize(300, 450), this);
+    preview->move(16, m_design.pictureTop);
 
     cbxCetakLogo = new QCheckBox(QStringLiteral("Cetak Logo"), this);
     cbxCetakLogo->setObjectName(QStringLiteral("cbxCetakLogo"));
     cbxCetakLogo->move(329, 64);
+    connect(cbxCetakLogo, &QCheckBox::toggled, this, [this] { guarded(this, [this] { redrawPreview(); }); });
+
+    // Above the logo option, in the free top of the right-hand column.
+    lbLogoWarning = new QLabel(this);
+    lbLogoWarning->setObjectName(QStringLiteral("lbLogoWarning"));
+    lbLogoWarning->setGeometry(328, 4, kWidth - 328 - 8, 58);
+    lbLogoWarning->setWordWrap(true);
+    lbLogoWarning->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    lbLogoWarning->setStyleSheet(QStringLiteral("color: #b00000; font-size: 9pt;"));
+    lbLogoWarning->hide();
 
     for (std::size_t i = 0; i < m_design.models.size(); ++i) {
         const ChooserModel& model = m_design.models[i];
@@ -136,8 +141,11 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
         radio->setObjectName(letterName("rbtnModel", i));
         radio->move(model.position);
         radio->setChecked(static_cast<int>(i) == m_design.initiallyChecked);
-        connect(radio, &QRadioButton::clicked, this, [this, i] {
-            guarded(this, [&] { PilihContohStruk(ImageModel.at(static_cast<std::size_t>(m_design.models[i].sample))); });
+        connect(radio, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on)
+                return;
+            m_shown = i;
+            guarded(this, [this] { redrawPreview(); });
         });
         rbtnModel.push_back(radio);
     }
@@ -165,29 +173,33 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
 
 void ChooserWindow::FormCreate()
 {
-    // Samples are the preview of each layout's real output for the default
-    // receipt data, so a sample never disagrees with what prints.
-    for (const ChooserModel& model : m_design.models) {
-        QLabel* image = ImageModel.at(static_cast<std::size_t>(model.sample));
-        image->setPixmap(QPixmap::fromImage(samplePicture(model.routine)));
-    }
+    if (m_design.initiallyChecked >= 0)
+        m_shown = static_cast<std::size_t>(m_design.initiallyChecked);
     Image1->setPixmap(QPixmap::fromImage(m_logo.scaled(300, 59, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     ImageLogo->setPixmap(QPixmap::fromImage(m_logo));
-    PilihContohStruk(ImageModel.at(static_cast<std::size_t>(m_design.initialSample)));
-}
-
-void ChooserWindow::PilihContohStruk(QLabel* Pilihan)
-{
-    for (QLabel* image : ImageModel)
-        image->setVisible(false);
-    Pilihan->setVisible(true);
 }
 
 void ChooserWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     guarded(this, [this] { FormShow(); });
+    // Drawn also when the logo could not be loaded: then with the previous one.
+    guarded(this, [this] { redrawPreview(); });
 }
+
+void ChooserWindow::redrawPreview()
+{
+    std::optional<QImage> logo;
+    if (cbxCetakLogo->isChecked())
+        logo = m_logo;
+    ReceiptPreview shown = previewReceipt(m_design.models.at(m_shown).routine, m_host.form, m_state, logo);
+    const std::string wider = logoWiderThanPaper(m_logo.width(), shown.paper);
+    lbLogoWarning->setText(QString::fromStdString(wider));
+    lbLogoWarning->setVisible(!wider.empty());
+    preview->setPreview(std::move(shown));
+}
+
+const std::string& ChooserWindow::previewBytes() const { return preview->preview().bytes; }
 
 void ChooserWindow::FormShow()
 {
@@ -234,26 +246,23 @@ ReceiptRoutine format1Routine(const char* id)
 
 ChooserDesign format1Design()
 {
-    ChooserDesign d{QStringLiteral("Pilih Model Cetak #Format-1"), {}, 88, 0, -1};
+    ChooserDesign d{QStringLiteral("Pilih Model Cetak #Format-1"), {}, 88, -1};
     const int tops[] = {88, 113, 137, 161, 185, 209, 233, 256};
     const char* ids[] = {"F1-A", "F1-B", "F1-C", "F1-D", "F1-E", "F1-F", "F1-G", "F1-H"};
     for (int i = 0; i < 8; ++i)
-        d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), QPoint(328, tops[i]), i,
+        d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), QPoint(328, tops[i]),
                             format1Routine(ids[i])});
     return d;
 }
 
 ChooserDesign format2Design()
 {
-    // The captions, the samples and the routines are shifted against each
-    // other: "Struk Model A" shows ImageModelB and prints CetakFormat2B.
-    ChooserDesign d{QStringLiteral("Pilih Model Cetak #Format-2"), {}, 93, 1, 0};
+    ChooserDesign d{QStringLiteral("Pilih Model Cetak #Format-2"), {}, 93, 0};
     const QPoint positions[] = {{328, 88}, {328, 113}, {328, 137}, {329, 160}};
-    const int samples[] = {1, 2, 0, 3};
     const auto& layouts = format2::format2Layouts();
     for (std::size_t i = 0; i < 4; ++i)
         d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), positions[i],
-                            samples[i], layouts.at(i).print});
+                            layouts.at(i).print});
     return d;
 }
 

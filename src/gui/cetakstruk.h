@@ -1,6 +1,6 @@
-// The two model chooser windows. Each shows a sample of the chosen layout,
-// offers to print the logo first, selects the printer named in the main
-// window and prints the chosen receipt.
+// The two model chooser windows. Each shows the receipt the chosen layout
+// would print now, offers to print the logo first, selects the printer named
+// in the main window and prints the chosen receipt.
 #pragma once
 
 #include "engine/receiptcontext.h"
@@ -19,6 +19,10 @@ class QPushButton;
 class QRadioButton;
 
 namespace tanko {
+class LivePreview;
+}
+
+namespace tanko {
 
 // What a chooser needs of the main window.
 struct ChooserHost {
@@ -26,37 +30,39 @@ struct ChooserHost {
     std::function<int()> printerComboIndex; // item index of the printer box
 };
 
-// One radio button of a chooser: the sample it shows and the routine it prints.
+// One radio button of a chooser and the routine it prints.
 struct ChooserModel {
     QString caption;
-    QPoint position;        // of its radio button
-    int sample;             // index into the window's sample pictures
+    QPoint position; // of its radio button
     ReceiptRoutine routine;
 };
 
 struct ChooserDesign {
     QString caption;
     std::vector<ChooserModel> models; // in the order the print button tests them
-    int sampleTop;
-    int initialSample;
-    int initiallyChecked; // -1: no model checked at first
+    int pictureTop;
+    int initiallyChecked; // -1: no model checked at first (the first one is shown)
 };
 
 class ChooserWindow : public QDialog {
     Q_OBJECT
 public:
     QLabel* Image1 = nullptr;
-    std::vector<QLabel*> ImageModel; // ImageModelA, ImageModelB, ...
+    LivePreview* preview = nullptr; // the picture area
     QCheckBox* cbxCetakLogo = nullptr;
+    QLabel* lbLogoWarning = nullptr; // shown while the logo is wider than the paper
     std::vector<QRadioButton*> rbtnModel; // rbtnModelA, rbtnModelB, ...
     QPushButton* bbtnCetak = nullptr;
     QLabel* ImageLogo = nullptr;  // hidden; its picture is the printed logo
     QLabel* lbFileLogo = nullptr; // hidden; the name of the bitmap handed to the encoder
 
-    // Makes every sample picture invisible, then shows the chosen one.
-    void PilihContohStruk(QLabel* Pilihan);
     // Sets jml_garis and reloads the logo picture; runs on every showing.
     void FormShow();
+    // Runs the shown model into memory with the current values and shows it;
+    // says whether the logo is wider than the paper.
+    void redrawPreview();
+    // The bytes of the receipt in the picture.
+    const std::string& previewBytes() const;
     // Prints with the first checked model.
     void bbtnCetakClick();
 
@@ -76,6 +82,7 @@ protected:
     PrintState& m_state;
     ChooserDesign m_design;
     QImage m_logo;
+    std::size_t m_shown = 0; // the model in the picture
 };
 
 class TFormCetak : public ChooserWindow {

@@ -13,19 +13,31 @@ ChooserHost hostOf(TFormMain& main)
 
 TankoWindows::TankoWindows(IRawPrinter& printer, const QString& dataFolder, const RegionalSettings& regional,
                            std::function<QDateTime()> clock)
-    : FormMain(printer, dataFolder, regional, std::move(clock)),
-      FormCetak(hostOf(FormMain), printer, state, &FormMain),
-      FormCetakF2(hostOf(FormMain), printer, state, &FormMain)
+    : FormMain(printer, dataFolder, regional, std::move(clock)), m_printer(printer)
 {
     FormMain.setPrintCommand([this] { bbtnCetakClick(); });
+}
+
+TFormCetak& TankoWindows::FormCetak()
+{
+    if (!m_formCetak)
+        m_formCetak = std::make_unique<TFormCetak>(hostOf(FormMain), m_printer, state, &FormMain);
+    return *m_formCetak;
+}
+
+TFormCetakF2& TankoWindows::FormCetakF2()
+{
+    if (!m_formCetakF2)
+        m_formCetakF2 = std::make_unique<TFormCetakF2>(hostOf(FormMain), m_printer, state, &FormMain);
+    return *m_formCetakF2;
 }
 
 void TankoWindows::bbtnCetakClick()
 {
     if (FormMain.PageControl1->currentWidget() == FormMain.tabFormat1)
-        FormCetak.exec();
+        FormCetak().exec();
     else
-        FormCetakF2.exec();
+        FormCetakF2().exec();
 }
 
 } // namespace tanko

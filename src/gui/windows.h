@@ -1,10 +1,13 @@
-// The program's three windows, made in start-up order and wired together:
-// the main window, then the Format 1 and Format 2 choosers, and the print
-// command that opens the chooser of the page on show.
+// The program's three windows wired together: the main window, made at
+// start-up, the Format 1 and Format 2 choosers, made when first asked for
+// (they then keep their state between showings), and the print command that
+// opens the chooser of the page on show.
 #pragma once
 
 #include "gui/main.h"
 #include "gui/cetakstruk.h"
+
+#include <memory>
 
 namespace tanko {
 
@@ -17,10 +20,20 @@ public:
     // "Format 1" is showing, the Format 2 chooser otherwise.
     void bbtnCetakClick();
 
+    // The choosers, made on first use.
+    TFormCetak& FormCetak();
+    TFormCetakF2& FormCetakF2();
+    // Whether a chooser has been made yet.
+    bool choosersMade() const { return m_formCetak || m_formCetakF2; }
+
     PrintState state; // jml_garis and printfeed, shared by both choosers
     TFormMain FormMain;
-    TFormCetak FormCetak;
-    TFormCetakF2 FormCetakF2;
+
+private:
+    IRawPrinter& m_printer;
+    // Children of the main window, declared after it so that they go first.
+    std::unique_ptr<TFormCetak> m_formCetak;
+    std::unique_ptr<TFormCetakF2> m_formCetakF2;
 };
 
 } // namespace tanko

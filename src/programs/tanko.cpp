@@ -1,5 +1,5 @@
 // Program start-up: regional settings, application title, data folder, main
-// window, the two chooser windows, event loop.
+// window (the two choosers are made when first opened), event loop.
 #include "core/datafolder.h"
 #include "core/regional.h"
 #include "tanko/version.h"

@@ -52,18 +52,6 @@ std::string expectedLogoBytes()
     return out;
 }
 
-QLabel* visibleSample(ChooserWindow& chooser)
-{
-    QLabel* shown = nullptr;
-    for (QLabel* image : chooser.ImageModel) {
-        if (!image->isHidden()) {
-            EXPECT_EQ(shown, nullptr) << "two samples visible";
-            shown = image;
-        }
-    }
-    return shown;
-}
-
 class ChooserTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -116,12 +104,13 @@ TEST_F(ChooserTest, PrintCommandOpensTheChooserOfThePageOnShow)
     EXPECT_TRUE(printer.documents().empty());
 }
 
-TEST_F(ChooserTest, WindowsModelsAndSamples)
+TEST_F(ChooserTest, WindowsModelsAndPreviews)
 {
     MemoryPrinter printer({"Kasir"});
     TankoWindows& w = start(printer);
-    TFormCetak& f1 = w.FormCetak;
-    TFormCetakF2& f2 = w.FormCetakF2;
+    EXPECT_FALSE(w.choosersMade()) << "the choosers are made when first asked for";
+    TFormCetak& f1 = w.FormCetak();
+    TFormCetakF2& f2 = w.FormCetakF2();
     EXPECT_EQ(f1.windowTitle(), "Pilih Model Cetak #Format-1");
     EXPECT_EQ(f2.windowTitle(), "Pilih Model Cetak #Format-2");
     EXPECT_EQ(f1.width(), 521);
@@ -133,29 +122,46 @@ TEST_F(ChooserTest, WindowsModelsAndSamples)
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(f1.rbtnModel[i]->text(), QStringLiteral("Struk Model %1").arg(QChar(char16_t(u'A' + i))));
         EXPECT_FALSE(f1.rbtnModel[i]->isChecked());
-        EXPECT_FALSE(f1.ImageModel[i]->pixmap().isNull()) << "sample of model " << i;
-        EXPECT_LE(f1.ImageModel[i]->pixmap().width(), 300);
-        EXPECT_LE(f1.ImageModel[i]->pixmap().height(), 450);
     }
     EXPECT_TRUE(f2.rbtnModel[0]->isChecked());
-    EXPECT_EQ(visibleSample(f1), f1.ImageModel[0]);
-    EXPECT_EQ(visibleSample(f2), f2.ImageModel[1]) << "Struk Model A shows ImageModelB";
 
+    // Each model shows its own receipt; with none chosen, the first one.
+    auto printed = [&](ReceiptRoutine routine) {
+        MemoryPrinter memory;
+        PrintState state{32, 0};
+        ReceiptContext ctx{w.FormMain, memory, state, nullptr};
+        routine(ctx);
+        return memory.lastBytes();
+    };
+    const auto& f1Models = format1::format1Models();
     f1.show();
+    const auto* picture = f1.findChild<QLabel*>("ImagePreview");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_LE(picture->pixmap().width(), 300);
+    EXPECT_LE(picture->pixmap().height(), 450);
+    EXPECT_EQ(f1.previewBytes(), printed(f1Models[0].print));
+    const QImage modelA = picture->pixmap().toImage();
     QTest::mouseClick(f1.rbtnModel[6], Qt::LeftButton, {}, QPoint(8, f1.rbtnModel[6]->height() / 2));
     EXPECT_TRUE(f1.rbtnModel[6]->isChecked());
-    EXPECT_EQ(visibleSample(f1)->objectName(), "ImageModelG");
+    EXPECT_EQ(f1.previewBytes(), printed(f1Models[6].print));
+    EXPECT_NE(picture->pixmap().toImage(), modelA);
     f1.hide();
 
     f2.show();
-    const char* expectedSample[] = {"ImageModelB", "ImageModelC", "ImageModelA", "ImageModelD"};
+    const auto& layouts = format2::format2Layouts();
     for (std::size_t i = 0; i < 4; ++i) {
         QTest::mouseClick(f2.rbtnModel[i], Qt::LeftButton, {}, QPoint(8, f2.rbtnModel[i]->height() / 2));
-        EXPECT_EQ(visibleSample(f2)->objectName(), expectedSample[i]);
+        EXPECT_EQ(f2.previewBytes(), printed(layouts[i].print)) << "Struk Model " << char('A' + i);
     }
     f2.hide();
-    // Samples differ: each is its own layout's output.
-    EXPECT_NE(f1.ImageModel[0]->pixmap().toImage(), f1.ImageModel[1]->pixmap().toImage());
+    EXPECT_TRUE(printer.documents().empty()) << "previewing prints nothing";
+
+    // A chooser keeps its state between showings.
+    f1.show();
+    EXPECT_TRUE(f1.rbtnModel[6]->isChecked());
+    EXPECT_EQ(f1.previewBytes(), printed(f1Models[6].print));
+    EXPECT_EQ(&w.FormCetak(), &f1);
 }
 
 TEST_F(ChooserTest, NoModelChosenWarnsAfterSelectingThePrinter)
@@ -163,8 +169,8 @@ TEST_F(ChooserTest, NoModelChosenWarnsAfterSelectingThePrinter)
     MemoryPrinter printer({"Kasir", "Gudang"});
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", "Gudang");
-    w.FormCetak.show();
-    const auto shown = pressCetak(w.FormCetak);
+    w.FormCetak().show();
+    const auto shown = pressCetak(w.FormCetak());
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].title, "Peringatan");
     EXPECT_EQ(shown[0].text, "Silahkan pilih mode yang sesuai..");
@@ -182,26 +188,26 @@ TEST_F(ChooserTest, ShowingSetsLineLengthAndLoadsTheLogo)
     const QString logoPath = dir.filePath("logo.png");
     ASSERT_TRUE(small.save(logoPath));
     w.FormMain.setText("edImgLogo", logoPath.toStdString());
-    w.FormCetak.show();
+    w.FormCetak().show();
     EXPECT_EQ(w.state.jml_garis, 35);
-    EXPECT_EQ(w.FormCetak.logoPicture().size(), QSize(3, 2));
-    w.FormCetak.hide();
+    EXPECT_EQ(w.FormCetak().logoPicture().size(), QSize(3, 2));
+    w.FormCetak().hide();
 
     // A logo that cannot be read is reported; the previous one stays.
     w.FormMain.setText("edImgLogo", dir.filePath("missing.png").toStdString());
-    const auto shown = withModals([&] { w.FormCetak.show(); });
+    const auto shown = withModals([&] { w.FormCetak().show(); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, "errorBox");
     EXPECT_TRUE(shown[0].text.contains("missing.png")) << shown[0].text.toStdString();
-    EXPECT_EQ(w.FormCetak.logoPicture().size(), QSize(3, 2));
-    w.FormCetak.hide();
+    EXPECT_EQ(w.FormCetak().logoPicture().size(), QSize(3, 2));
+    w.FormCetak().hide();
 
     // Clearing the name keeps the logo loaded last.
     w.FormMain.setText("edImgLogo", "");
     w.FormMain.setText("edJmlGaris", "abc");
-    w.FormCetak.show();
+    w.FormCetak().show();
     EXPECT_EQ(w.state.jml_garis, 0);
-    EXPECT_EQ(w.FormCetak.logoPicture().size(), QSize(3, 2));
+    EXPECT_EQ(w.FormCetak().logoPicture().size(), QSize(3, 2));
 }
 
 TEST_F(ChooserTest, FailingReceiptShowsTheErrorAndTheChooserStaysOpen)
@@ -209,13 +215,13 @@ TEST_F(ChooserTest, FailingReceiptShowsTheErrorAndTheChooserStaysOpen)
     MemoryPrinter printer({"Kasir"});
     TankoWindows& w = start(printer);
     w.FormMain.setText("edSpasiTotal", "");
-    w.FormCetak.show();
-    w.FormCetak.rbtnModel[1]->setChecked(true);
-    const auto shown = pressCetak(w.FormCetak);
+    w.FormCetak().show();
+    w.FormCetak().rbtnModel[1]->setChecked(true);
+    const auto shown = pressCetak(w.FormCetak());
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, "errorBox");
     EXPECT_EQ(shown[0].text, "\"\" is an invalid integer");
-    EXPECT_TRUE(w.FormCetak.isVisible());
+    EXPECT_TRUE(w.FormCetak().isVisible());
     ASSERT_EQ(printer.documents().size(), 1u);
     EXPECT_TRUE(printer.documents()[0].closed);
     EXPECT_EQ(printer.lastBytes(), joined(kModelBRows, 13)) << testrig::escaped(printer.lastBytes());
@@ -227,7 +233,7 @@ TEST_F(ChooserTest, NoPrinterAtAllSaysHowToAddOne)
     // add a receipt printer, in both choosers.
     MemoryPrinter none(std::vector<std::string>{});
     TankoWindows& w = start(none);
-    for (ChooserWindow* chooser : {static_cast<ChooserWindow*>(&w.FormCetak), static_cast<ChooserWindow*>(&w.FormCetakF2)}) {
+    for (ChooserWindow* chooser : {static_cast<ChooserWindow*>(&w.FormCetak()), static_cast<ChooserWindow*>(&w.FormCetakF2())}) {
         SCOPED_TRACE(chooser->objectName().toStdString());
         chooser->show();
         chooser->rbtnModel[0]->setChecked(true);
@@ -248,9 +254,9 @@ TEST_F(ChooserTest, NoPrinterAtAllSaysHowToAddOne)
     windows.reset();
     TankoWindows& again = start(one);
     again.FormMain.setText("cbxPrinter", "Hilang");
-    again.FormCetak.show();
-    again.FormCetak.rbtnModel[0]->setChecked(true);
-    const auto shown = pressCetak(again.FormCetak);
+    again.FormCetak().show();
+    again.FormCetak().rbtnModel[0]->setChecked(true);
+    const auto shown = pressCetak(again.FormCetak());
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].text, "Printer \"Hilang\" tidak ditemukan.");
 }
@@ -284,7 +290,7 @@ TEST_F(ChooserTest, ModelBWithLogoReachesTheCapturePrinter)
     const auto titles = testrig::jobTitles(queue);
     ASSERT_EQ(titles.size(), titlesBefore + 1);
     EXPECT_EQ(titles.back(), "Struk SPBU");
-    EXPECT_EQ(w.FormCetak.lbFileLogo->text().right(10), "tmpimg.bmp");
+    EXPECT_EQ(w.FormCetak().lbFileLogo->text().right(10), "tmpimg.bmp");
 }
 
 TEST_F(ChooserTest, Format2FromTheSettingsPageThroughTheScheduler)

@@ -1,0 +1,154 @@
+// Start-up of the program's main window against a bare window with as many
+// line edits, each in a fresh process: the time from making the application
+// to the window painted on screen, and the memory the process then holds.
+// Run under a real X server (xvfb-run) or with QT_QPA_PLATFORM=offscreen.
+#include "engine/memoryprinter.h"
+#include "gui/windows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Sample {
+    double ms = 0;        // application made to window painted
+    double windowMs = 0;  // window made to window painted
+    double rssMb = 0;     // resident memory of the process once painted
+    double growthMb = 0;  // of which taken by the window
+    int edits = 0;
+};
+
+double residentMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double msSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Makes the application, then the window, shows it and waits until it is
+// painted, in a child process of its own so that neither run inherits the
+// other's caches or freed memory.
+Sample inFreshProcess(const std::function<QWidget*(Sample&)>& makeWindow)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        Sample s;
+        const auto t0 = std::chrono::steady_clock::now();
+        static int argc = 1;
+        static char name[] = "tanko_bench_startup";
+        static char* argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+        const double rss0 = residentMb();
+        const auto t1 = std::chrono::steady_clock::now();
+        QWidget* window = makeWindow(s);
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window);
+        window->repaint();
+        QCoreApplication::processEvents();
+        s.ms = msSince(t0);
+        s.windowMs = msSince(t1);
+        s.rssMb = residentMb();
+        s.growthMb = s.rssMb - rss0;
+        (void)!::write(fds[1], &s, sizeof s);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    Sample s;
+    if (::read(fds[0], &s, sizeof s) != sizeof s)
+        s = {};
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return s;
+}
+
+Sample mainWindow()
+{
+    return inFreshProcess([](Sample& s) -> QWidget* {
+        static QTemporaryDir dir;
+        static tanko::MemoryPrinter printer({"Kasir"});
+        static tanko::TankoWindows windows(printer, dir.path(), tanko::RegionalSettings{},
+                                           [] { return QDateTime::currentDateTime(); });
+        s.edits = int(windows.FormMain.findChildren<QLineEdit*>().size());
+        return &windows.FormMain;
+    });
+}
+
+Sample bareWindow(int edits)
+{
+    return inFreshProcess([edits](Sample& s) -> QWidget* {
+        auto* window = new QWidget;
+        auto* grid = new QGridLayout(window);
+        for (int i = 0; i < edits; ++i)
+            grid->addWidget(new QLineEdit(window), i / 4, i % 4);
+        s.edits = edits;
+        return window;
+    });
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void StartUpAgainstBareWindow(benchmark::State& state)
+{
+    std::vector<double> mainMs, bareMs, mainWinMs, bareWinMs, mainRss, bareRss, mainGrowth, bareGrowth;
+    int edits = 0;
+    for (auto _ : state) {
+        const Sample m = mainWindow();
+        const Sample b = bareWindow(m.edits);
+        if (m.ms <= 0 || b.ms <= 0) {
+            state.SkipWithError("a measuring process failed");
+            return;
+        }
+        edits = m.edits;
+        mainMs.push_back(m.ms), bareMs.push_back(b.ms);
+        mainWinMs.push_back(m.windowMs), bareWinMs.push_back(b.windowMs);
+        mainRss.push_back(m.rssMb), bareRss.push_back(b.rssMb);
+        mainGrowth.push_back(m.growthMb), bareGrowth.push_back(b.growthMb);
+        state.SetIterationTime(m.ms / 1000.0);
+    }
+    state.counters["edits"] = edits;
+    state.counters["main_ms"] = median(mainMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["time_ratio"] = median(mainMs) / median(bareMs);
+    state.counters["window_ms_ratio"] = median(mainWinMs) / median(bareWinMs);
+    state.counters["main_MB"] = median(mainRss);
+    state.counters["bare_MB"] = median(bareRss);
+    state.counters["rss_ratio"] = median(mainRss) / median(bareRss);
+    state.counters["growth_MB_main"] = median(mainGrowth);
+    state.counters["growth_MB_bare"] = median(bareGrowth);
+}
+BENCHMARK(StartUpAgainstBareWindow)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

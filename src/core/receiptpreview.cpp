@@ -1,0 +1,43 @@
+#include "core/receiptpreview.h"
+
+#include "engine/layout.h"
+#include "engine/memoryprinter.h"
+#include "core/preview.h"
+#include "core/qimagedecoder.h"
+#include "core/qtlogosource.h"
+
+#include <exception>
+#include <memory>
+
+namespace tanko {
+
+ReceiptPreview previewReceipt(ReceiptRoutine routine, const IFormValues& form, PrintState state,
+                              const std::optional<QImage>& logo)
+{
+    ReceiptPreview out{{}, {}, kPaper58mm, {}};
+    MemoryPrinter printer;
+    state.jml_garis = TryStrToInt(form.text(ctl::edJmlGaris));
+    std::optional<QtLogoSource> source;
+    if (logo)
+        source.emplace(*logo, std::make_shared<QImageDecoder>());
+    ReceiptContext ctx{form, printer, state, source ? &*source : nullptr};
+    try {
+        routine(ctx);
+    } catch (const std::exception& e) {
+        out.error = e.what();
+    }
+    out.bytes = printer.lastBytes();
+    out.paper = paperForLineLength(state.jml_garis);
+    out.picture = renderReceiptPreview(out.bytes, out.paper);
+    return out;
+}
+
+std::string logoWiderThanPaper(int logoDots, const PaperProfile& paper)
+{
+    if (logoDots <= paper.dots)
+        return {};
+    return "Logo " + std::to_string(logoDots) + " titik lebih lebar dari kertas " + std::to_string(paper.widthMm)
+           + " mm (" + std::to_string(paper.dots) + " titik).";
+}
+
+} // namespace tanko

@@ -1,0 +1,34 @@
+// What a receipt would look like if it were printed now: the layout runs into
+// memory with the form's current values, the logo option and the loaded logo,
+// and the bytes it sends are drawn on the paper "Jumlah Garis" implies.
+#pragma once
+
+#include "engine/paperprofile.h"
+#include "engine/receiptcontext.h"
+
+#include <QImage>
+
+#include <optional>
+#include <string>
+
+namespace tanko {
+
+struct ReceiptPreview {
+    std::string bytes;  // exactly what the printer would get, up to a failure
+    std::string error;  // the layout's failure message; empty when it printed
+    PaperProfile paper = kPaper58mm; // the paper the bytes were drawn on
+    QImage picture;     // the paper at one pixel per dot
+};
+
+// Runs the layout into memory. The print engine's counters are copied, so
+// previewing changes nothing a later print sends; a failure of the layout is
+// kept in the result, never thrown. With a logo, the logo goes the way a
+// printed one goes (through the temporary bitmap), so its bytes are the same.
+ReceiptPreview previewReceipt(ReceiptRoutine routine, const IFormValues& form, PrintState state,
+                              const std::optional<QImage>& logo);
+
+// The logo's width against the paper's, for the operator: empty when the logo
+// fits, otherwise "Logo 600 titik lebih lebar dari kertas 58 mm (384 titik).".
+std::string logoWiderThanPaper(int logoDots, const PaperProfile& paper);
+
+} // namespace tanko

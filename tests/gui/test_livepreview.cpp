@@ -1,0 +1,179 @@
+// The choosers' live preview: the receipt they would print now, its failure,
+// the logo against the paper, and the bytes the print button then sends.
+#include "test_main_support.h"
+
+#include "gui/windows.h"
+#include "spooler/cups/cupsprinter.h"
+#include "support/expected_receipts.h"
+#include "support/rig.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+
+using namespace tanko;
+
+namespace {
+
+class LivePreviewTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QDateTime now{QDate(2025, 12, 13), QTime(9, 5, 7)};
+    std::unique_ptr<TankoWindows> windows;
+
+    TankoWindows& start(IRawPrinter& printer)
+    {
+        windows = std::make_unique<TankoWindows>(printer, dir.path(), RegionalSettings{QChar(','), QChar('.'),
+                                                                                        QChar('/'), QChar(':')},
+                                                 [this] { return now; });
+        withModals([this] { windows->FormMain.show(); });
+        return *windows;
+    }
+
+    // Opens the chooser of the page on show with the main window's print
+    // command, runs `inside` in it, then closes it.
+    void inChooser(const std::function<void(ChooserWindow&)>& inside)
+    {
+        withModals([this] { windows->bbtnCetakClick(); },
+                   {[&](QWidget* w) {
+                       auto* chooser = qobject_cast<ChooserWindow*>(w);
+                       ASSERT_NE(chooser, nullptr);
+                       inside(*chooser);
+                       chooser->reject();
+                   }});
+    }
+
+    static void choose(QAbstractButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
+
+    QString saveLogo(int width, int height = 24)
+    {
+        QImage logo(width, height, QImage::Format_RGB32);
+        logo.fill(Qt::black);
+        const QString path = dir.filePath(QStringLiteral("logo%1.png").arg(width));
+        EXPECT_TRUE(logo.save(path));
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(LivePreviewTest, ShowsTheCurrentValuesAndPrintsThoseBytes)
+{
+    TANKO_REQUIRE_RIG();
+    const std::string queue = testrig::capturePrinters().at(0);
+    CupsPrinter printer;
+    TankoWindows& w = start(printer);
+    w.FormMain.setText("cbxPrinter", queue);
+    w.FormMain.setText("edf1nomornota", "77881");
+    const std::size_t before = testrig::captureCount(queue);
+
+    std::string previewed;
+    inChooser([&](ChooserWindow& chooser) {
+        EXPECT_NE(chooser.previewBytes().find("No. Nota     : 77881\r\n"), std::string::npos)
+            << testrig::escaped(chooser.previewBytes());
+        choose(chooser.rbtnModel[1]);
+        choose(chooser.cbxCetakLogo);
+        previewed = chooser.previewBytes();
+        EXPECT_EQ(previewed.substr(0, 2), "\x1b\x40") << "the logo option is in the picture";
+        EXPECT_NE(previewed.find("No. Nota     : 77881\r\n"), std::string::npos);
+        EXPECT_EQ(testrig::captureCount(queue), before) << "previewing makes no job";
+        const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+        EXPECT_TRUE(shown.empty()) << describe(shown);
+    });
+    const auto captures = testrig::waitForCaptures(queue, before + 1);
+    ASSERT_EQ(captures.size(), before + 1);
+    EXPECT_EQ(testrig::escaped(captures.back()), testrig::escaped(previewed));
+}
+
+TEST_F(LivePreviewTest, AFailingLayoutShowsWhatWouldPrintAndWhy)
+{
+    MemoryPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    w.FormMain.setText("edSpasiTotal", "");
+    inChooser([&](ChooserWindow& chooser) {
+        auto* error = chooser.findChild<QLabel*>("lbPreviewError");
+        ASSERT_NE(error, nullptr);
+        choose(chooser.rbtnModel[1]);
+        EXPECT_TRUE(error->isVisible());
+        EXPECT_EQ(error->text(), "\"\" is an invalid integer");
+        EXPECT_EQ(chooser.previewBytes(), expected::joined(expected::modelBRows(), 13))
+            << testrig::escaped(chooser.previewBytes());
+        const QLabel* picture = chooser.findChild<QLabel*>("ImagePreview");
+        EXPECT_LE(picture->geometry().bottom(), error->geometry().top()) << "the message is under the picture";
+    });
+    EXPECT_TRUE(printer.documents().empty()) << "previewing prints nothing";
+
+    // Mended, the message goes on the next showing.
+    w.FormMain.setText("edSpasiTotal", "1");
+    inChooser([&](ChooserWindow& chooser) {
+        EXPECT_FALSE(chooser.findChild<QLabel*>("lbPreviewError")->isVisible());
+        EXPECT_NE(chooser.previewBytes().find("Terimakasih"), std::string::npos);
+    });
+}
+
+TEST_F(LivePreviewTest, SaysWhenTheLogoIsWiderThanThePaper)
+{
+    MemoryPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    struct Case {
+        int logoWidth;
+        const char* lineLength;
+        const char* warning; // empty: none shown
+    };
+    const Case cases[] = {
+        {298, "32", ""}, // the built-in logo
+        {384, "32", ""},
+        {385, "32", "Logo 385 titik lebih lebar dari kertas 58 mm (384 titik)."},
+        {600, "32", "Logo 600 titik lebih lebar dari kertas 58 mm (384 titik)."},
+        {576, "48", ""},
+        {600, "48", "Logo 600 titik lebih lebar dari kertas 80 mm (576 titik)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.logoWidth) + " dots, line " + c.lineLength);
+        w.FormMain.setText("edImgLogo", saveLogo(c.logoWidth).toStdString());
+        w.FormMain.setText("edJmlGaris", c.lineLength);
+        inChooser([&](ChooserWindow& chooser) {
+            EXPECT_EQ(chooser.lbLogoWarning->isVisible(), *c.warning != '\0');
+            if (*c.warning)
+                EXPECT_EQ(chooser.lbLogoWarning->text(), c.warning);
+        });
+    }
+
+    // Printing is not changed by it: the whole logo goes to the printer.
+    w.FormMain.setText("edJmlGaris", "32");
+    inChooser([&](ChooserWindow& chooser) {
+        chooser.rbtnModel[0]->setChecked(true);
+        chooser.cbxCetakLogo->setChecked(true);
+        const std::string previewed = chooser.previewBytes();
+        EXPECT_NE(previewed.find(std::string("\x1b\x2a\x21\x58\x02", 5)), std::string::npos) << "600 dots wide";
+        const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+        EXPECT_TRUE(shown.empty()) << describe(shown);
+        ASSERT_EQ(printer.documents().size(), 1u);
+        EXPECT_EQ(printer.lastBytes(), previewed);
+    });
+}
+
+TEST_F(LivePreviewTest, AClickOpensTheReceiptAtFullSize)
+{
+    MemoryPrinter printer({"Kasir"});
+    start(printer);
+    inChooser([&](ChooserWindow& chooser) {
+        auto* picture = chooser.findChild<QLabel*>("ImagePreview");
+        ASSERT_NE(picture, nullptr);
+        QSize fullSize;
+        const auto shown = withModals([&] { QTest::mouseClick(picture, Qt::LeftButton); },
+                                      {[&](QWidget* dialog) {
+                                          auto* scroll = dialog->findChild<QScrollArea*>();
+                                          ASSERT_NE(scroll, nullptr);
+                                          fullSize = qobject_cast<QLabel*>(scroll->widget())->pixmap().size();
+                                      }});
+        ASSERT_EQ(shown.size(), 1u) << describe(shown);
+        EXPECT_EQ(shown[0].objectName, "previewFullSize");
+        EXPECT_EQ(fullSize.width(), 384) << "one pixel per dot of 58 mm paper";
+        EXPECT_GT(fullSize.height(), 450);
+    });
+}
