@@ -44,8 +44,8 @@ private:
 
 class EnterKeyFilter : public QObject {
 public:
-    EnterKeyFilter(QWidget* watched, std::function<void()> handler) : QObject(watched), m_watched(watched),
-        m_handler(std::move(handler))
+    EnterKeyFilter(QWidget* watched, std::function<void()> handler)
+        : QObject(watched), m_watched(watched), m_handler(std::move(handler))
     {
     }
 
