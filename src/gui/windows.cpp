@@ -1,7 +1,5 @@
 #include "gui/windows.h"
 
-#include <QTabWidget>
-
 namespace tanko {
 
 namespace {
@@ -22,7 +20,7 @@ TankoWindows::TankoWindows(IRawPrinter& printer, const QString& dataFolder, cons
 
 void TankoWindows::bbtnCetakClick()
 {
-    if (FormMain.PageControl1->currentWidget() == FormMain.tabFormat1)
+    if (FormMain.showsFormat1())
         FormCetak.exec();
     else
         FormCetakF2.exec();

@@ -84,7 +84,7 @@ protected:
     QString printFromMain(const std::function<void(ChooserWindow&)>& inside)
     {
         QString opened;
-        withModals([this] { QTest::mouseClick(windows->FormMain.bbtnCetak, Qt::LeftButton); },
+        withModals([this] { QTest::mouseClick(control(windows->FormMain, "bbtnCetak"), Qt::LeftButton); },
                    {[&](QWidget* w) {
                        opened = w->objectName();
                        auto* chooser = qobject_cast<ChooserWindow*>(w);
@@ -109,9 +109,9 @@ TEST_F(ChooserTest, PrintCommandOpensTheChooserOfThePageOnShow)
     MemoryPrinter printer({"Kasir"});
     TankoWindows& w = start(printer);
     EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetak");
-    w.FormMain.PageControl1->setCurrentWidget(w.FormMain.tabFormat2);
+    showPageOf(w.FormMain, "tabFormat2");
     EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetakF2");
-    w.FormMain.PageControl1->setCurrentWidget(w.FormMain.tabSeting);
+    showPageOf(w.FormMain, "tabSeting");
     EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetakF2");
     EXPECT_TRUE(printer.documents().empty());
 }
@@ -294,7 +294,7 @@ TEST_F(ChooserTest, Format2FromTheSettingsPageThroughTheScheduler)
     CupsPrinter printer;
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", queue);
-    w.FormMain.PageControl1->setCurrentWidget(w.FormMain.tabSeting);
+    showPageOf(w.FormMain, "tabSeting");
     const std::size_t before = testrig::captureCount(queue);
 
     // A spacing that is not a whole number creates no job at all.
