@@ -10,8 +10,7 @@
 #include "core/preview.h"
 #include "core/qimagedecoder.h"
 #include "core/qtlogosource.h"
-#include "receipts/format1/format1.h"
-#include "receipts/format2/format2.h"
+#include "receipts/models.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -117,10 +116,8 @@ Options parse(const std::vector<std::string>& args)
 
 tanko::ReceiptRoutine findRoutine(const std::string& id)
 {
-    for (const auto* models : {&tanko::format1::format1Models(), &tanko::format2::format2Layouts()})
-        for (const auto& m : *models)
-            if (id == m.id)
-                return m.print;
+    if (const tanko::ReceiptModel* model = tanko::findReceiptModel(id))
+        return model->print;
     throw UsageError{"unknown model " + id + " (F1-A ... F1-H, F2-A ... F2-D; only the layouts that exist)"};
 }
 

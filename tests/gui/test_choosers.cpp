@@ -6,7 +6,7 @@
 #include "gui/windows.h"
 #include "spooler/cups/cupsprinter.h"
 #include "core/logo.h"
-#include "receipts/format1/format1.h"
+#include "receipts/models.h"
 #include "receipts/format2/format2.h"
 #include "support/expected_receipts.h"
 #include "support/rig.h"
@@ -333,7 +333,7 @@ TEST_F(ChooserTest, EveryFormat1ModelPrintsFromTheChooserAsOneJob)
     w.FormMain.setText("cbxPrinter", queue);
     w.FormMain.setChecked("cbxAutoCut", true);
     const std::size_t before = testrig::captureCount(queue);
-    const auto& models = format1::format1Models();
+    const auto models = format1Models();
     ASSERT_EQ(models.size(), 8u);
     printFromMain([&](ChooserWindow& chooser) {
         for (std::size_t i = 2; i < 8; ++i) { // C to H; A and B have their own tests
