@@ -1,18 +1,6 @@
 #include "engine/memoryprinter.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace tanko {
-
-namespace {
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
-} // namespace
 
 std::string MemoryPrinter::Document::bytes() const
 {
@@ -22,49 +10,41 @@ std::string MemoryPrinter::Document::bytes() const
     return all;
 }
 
-MemoryPrinter::MemoryPrinter(std::vector<std::string> names)
-    : m_names(std::move(names)), m_index(m_names.empty() ? -1 : 0)
+MemoryPrinter::MemoryPrinter(std::vector<std::string> names) : m_names(std::move(names))
 {
 }
 
-void MemoryPrinter::setPrinter(const std::string& name)
+MemoryPrinter::~MemoryPrinter()
 {
-    ++m_setPrinterCalls;
-    const auto it = std::find_if(m_names.begin(), m_names.end(),
-                                 [&](const std::string& n) { return equalsIgnoreCase(n, name); });
-    if (it == m_names.end())
-        throw PrinterError("Printer \"" + name + "\" tidak ditemukan.");
-    m_index = static_cast<int>(it - m_names.begin());
+    cancelOpenDocument();
 }
 
-void MemoryPrinter::beginDoc(std::string_view title)
+void MemoryPrinter::openDocument(const std::string& printer, std::string_view title)
 {
-    if (m_printing)
-        throw PrinterError("Printer sedang mencetak.");
-    if (m_index < 0)
-        throw PrinterError("Tidak ada printer yang terpasang.");
     if (m_failBegin)
         throw PrinterError("Spooler menolak dokumen.");
-    m_documents.push_back({m_names[static_cast<std::size_t>(m_index)], std::string(title), {}, false});
-    m_printing = true;
+    if (!m_rejected.empty() && printer == m_rejected)
+        throw PrinterError("Printer \"" + printer + "\" tidak menerima pekerjaan cetak.");
+    m_documents.push_back({printer, std::string(title), {}, false, false});
 }
 
-void MemoryPrinter::write(std::string_view bytes)
+void MemoryPrinter::writeBytes(std::string_view bytes)
 {
-    if (!m_printing)
-        throw PrinterError("Printer tidak sedang mencetak.");
     const std::size_t index = m_writes++;
     if (m_failWriteAt && *m_failWriteAt == index)
         throw PrinterError("Spooler menolak data.");
     m_documents.back().chunks.emplace_back(bytes);
 }
 
-void MemoryPrinter::endDoc()
+void MemoryPrinter::closeDocument()
 {
-    if (!m_printing)
-        throw PrinterError("Printer tidak sedang mencetak.");
     m_documents.back().closed = true;
-    m_printing = false;
+}
+
+void MemoryPrinter::cancelDocument() noexcept
+{
+    m_documents.back().closed = true;
+    m_documents.back().cancelled = true;
 }
 
 std::string MemoryPrinter::lastBytes() const

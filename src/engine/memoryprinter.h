@@ -2,49 +2,50 @@
 // previews and writing receipts to files.
 #pragma once
 
-#include "engine/rawprinter.h"
+#include "engine/rawprinterchannel.h"
 
 #include <cstddef>
 #include <optional>
 
 namespace tanko {
 
-class MemoryPrinter : public IRawPrinter {
+class MemoryPrinter : public RawPrinterChannel {
 public:
     struct Document {
         std::string printer;
         std::string title;
         std::vector<std::string> chunks;
-        bool closed = false;
+        bool closed = false;    // ended, whether handed over or cancelled
+        bool cancelled = false; // dropped after a refused write: never printed
 
         std::string bytes() const;
     };
 
     explicit MemoryPrinter(std::vector<std::string> names = {"Memory"});
-
-    std::vector<std::string> printers() override { return m_names; }
-    int printerIndex() override { return m_index; }
-    void setPrinter(const std::string& name) override;
-    void beginDoc(std::string_view title) override;
-    void write(std::string_view bytes) override;
-    void endDoc() override;
+    ~MemoryPrinter() override;
 
     const std::vector<Document>& documents() const { return m_documents; }
     // Bytes of the last document (empty when none was begun).
     std::string lastBytes() const;
-    int setPrinterCalls() const { return m_setPrinterCalls; }
 
     // Failure injection: refuse the write with this zero-based index (counted
-    // over the printer's life), or refuse to begin a document.
+    // over the printer's life), refuse to begin any document, or refuse
+    // documents for one printer as a queue that does not accept jobs.
     void failWriteAt(std::size_t index) { m_failWriteAt = index; }
     void failBeginDoc(bool fail) { m_failBegin = fail; }
+    void rejectPrinter(std::string name) { m_rejected = std::move(name); }
+
+protected:
+    PrinterList listPrinters() override { return {m_names, {}}; }
+    void openDocument(const std::string& printer, std::string_view title) override;
+    void writeBytes(std::string_view bytes) override;
+    void closeDocument() override;
+    void cancelDocument() noexcept override;
 
 private:
     std::vector<std::string> m_names;
-    int m_index;
-    int m_setPrinterCalls = 0;
-    bool m_printing = false;
     bool m_failBegin = false;
+    std::string m_rejected;
     std::size_t m_writes = 0;
     std::optional<std::size_t> m_failWriteAt;
     std::vector<Document> m_documents;

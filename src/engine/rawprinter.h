@@ -37,14 +37,6 @@ public:
     virtual void endDoc() = 0;
 };
 
-// Selects the printer named in the window's printer box, unless the box's
-// position already is the current one (then the name is not looked at).
-inline void selectPrinter(IRawPrinter& printer, int comboIndex, const std::string& comboText)
-{
-    if (printer.printerIndex() != comboIndex)
-        printer.setPrinter(comboText);
-}
-
 // Writes all bytes of S to the open document; an empty S writes nothing.
 inline void PrintRawString(IRawPrinter& printer, std::string_view S)
 {

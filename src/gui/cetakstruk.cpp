@@ -66,6 +66,14 @@ private:
     QLabel* m_label;
 };
 
+// Selects the printer named in the main window's printer box, unless the
+// box's position already is the current one (then the name is not looked at).
+void selectPrinter(IRawPrinter& printer, int comboIndex, const std::string& comboText)
+{
+    if (printer.printerIndex() != comboIndex)
+        printer.setPrinter(comboText);
+}
+
 } // namespace
 
 ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState& state, ChooserDesign design,

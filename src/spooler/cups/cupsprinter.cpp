@@ -2,11 +2,8 @@
 
 #include <cups/cups.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <strings.h>
 
 namespace tanko {
 
@@ -27,11 +24,6 @@ struct DestList {
     cups_dest_t* dests = nullptr;
     ~DestList() { cupsFreeDests(count, dests); }
 };
-
-bool sameName(const std::string& a, const std::string& b)
-{
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
 
 // The spooler's own words for the last failure, with its code for whoever
 // has to look into it.
@@ -54,14 +46,11 @@ bool failed(ipp_status_t status)
 
 struct CupsPrinter::Impl {
     std::string server;
-    std::vector<std::string> names;
-    int index = -1;
 
     // The open document; the connection lives exactly as long as it.
     Connection http;
     std::string jobPrinter;
     int job = 0;
-    bool writeFailed = false;
 
     std::string host() const { return server.empty() ? cupsServer() : hostOf(server); }
     int port() const { return server.empty() ? ippPort() : portOf(server); }
@@ -100,41 +89,6 @@ struct CupsPrinter::Impl {
         throw PrinterError("Spooler CUPS (" + serverName() + ") tidak dapat dihubungi: " + spoolerReason());
     }
 
-    void refresh()
-    {
-        const std::string current = index >= 0 ? names[static_cast<std::size_t>(index)] : std::string();
-        names.clear();
-        index = -1;
-        std::string defaultName;
-        if (Connection http = connect()) {
-            DestList list;
-            list.count = cupsGetDests2(http.get(), &list.dests);
-            for (int i = 0; i < list.count; ++i) {
-                const cups_dest_t& dest = list.dests[i];
-                // Instances are lpoptions presets of a queue, and discovered
-                // network printers are not installed queues.
-                if (dest.instance)
-                    continue;
-                const char* type = cupsGetOption("printer-type", dest.num_options, dest.options);
-                if (type && (std::strtol(type, nullptr, 10) & CUPS_PRINTER_DISCOVERED))
-                    continue;
-                names.emplace_back(dest.name);
-                if (dest.is_default)
-                    defaultName = dest.name;
-            }
-        }
-        const auto find = [this](const std::string& name) {
-            const auto it = std::find(names.begin(), names.end(), name);
-            return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-        };
-        if (!current.empty())
-            index = find(current);
-        if (index < 0 && !defaultName.empty())
-            index = find(defaultName);
-        if (index < 0 && !names.empty())
-            index = 0;
-    }
-
     // Gives up the open job: the scheduler drops it instead of waiting for the
     // rest of a document that will never come.
     void abandon()
@@ -148,7 +102,6 @@ struct CupsPrinter::Impl {
     {
         http.reset();
         job = 0;
-        writeFailed = false;
         jobPrinter.clear();
     }
 };
@@ -161,53 +114,49 @@ CupsPrinter::CupsPrinter(std::string server) : d(std::make_unique<Impl>())
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
     if (previous != SIG_DFL && previous != SIG_ERR)
         std::signal(SIGPIPE, previous);
-    d->refresh();
+    refreshPrinters();
 }
 
 CupsPrinter::~CupsPrinter()
 {
-    if (d->http)
-        d->abandon();
+    cancelOpenDocument();
 }
 
-std::vector<std::string> CupsPrinter::printers()
+RawPrinterChannel::PrinterList CupsPrinter::listPrinters()
 {
-    d->refresh();
-    return d->names;
-}
-
-int CupsPrinter::printerIndex()
-{
-    return d->index;
-}
-
-void CupsPrinter::setPrinter(const std::string& name)
-{
-    const auto find = [&] {
-        return std::find_if(d->names.begin(), d->names.end(), [&](const std::string& n) { return sameName(n, name); });
-    };
-    auto it = find();
-    if (it == d->names.end()) {
-        // The queue may have been added since the list was read.
-        d->refresh();
-        it = find();
+    PrinterList list;
+    Connection http = d->connect();
+    if (!http)
+        return list;
+    DestList dests;
+    dests.count = cupsGetDests2(http.get(), &dests.dests);
+    for (int i = 0; i < dests.count; ++i) {
+        const cups_dest_t& dest = dests.dests[i];
+        // Instances are lpoptions presets of a queue, and discovered network
+        // printers are not installed queues.
+        if (dest.instance)
+            continue;
+        const char* type = cupsGetOption("printer-type", dest.num_options, dest.options);
+        if (type && (std::strtol(type, nullptr, 10) & CUPS_PRINTER_DISCOVERED))
+            continue;
+        list.names.emplace_back(dest.name);
+        if (dest.is_default)
+            list.defaultName = dest.name;
     }
-    if (it == d->names.end())
-        throw PrinterError("Printer \"" + name + "\" tidak ditemukan.");
-    d->index = static_cast<int>(it - d->names.begin());
+    return list;
 }
 
-void CupsPrinter::beginDoc(std::string_view title)
+void CupsPrinter::confirmSpooler()
 {
-    if (d->http)
-        throw PrinterError("Printer sedang mencetak.");
+    if (!d->connect())
+        d->throwUnreachable();
+}
 
+void CupsPrinter::openDocument(const std::string& printer, std::string_view title)
+{
     Connection http = d->connect();
     if (!http)
         d->throwUnreachable();
-    if (d->index < 0)
-        throw PrinterError(d->names.empty() ? "Tidak ada printer yang terpasang." : "Belum ada printer yang dipilih.");
-    const std::string printer = d->names[static_cast<std::size_t>(d->index)];
 
     // cupsCreateJob reports an unknown queue and a scheduler that went away
     // alike, so the queue is looked up first on the same connection.
@@ -237,37 +186,27 @@ void CupsPrinter::beginDoc(std::string_view title)
     }
 }
 
-void CupsPrinter::write(std::string_view bytes)
+void CupsPrinter::writeBytes(std::string_view bytes)
 {
-    if (!d->http)
-        throw PrinterError("Printer tidak sedang mencetak.");
-    if (d->writeFailed)
-        throw PrinterError("Dokumen untuk printer \"" + d->jobPrinter
-                           + "\" sudah gagal; data berikutnya tidak dikirim.");
-    if (bytes.empty())
-        return;
-    if (cupsWriteRequestData(d->http.get(), bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
-        d->writeFailed = true;
+    if (cupsWriteRequestData(d->http.get(), bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE)
         throw PrinterError("Spooler CUPS menolak data untuk printer \"" + d->jobPrinter + "\": " + spoolerReason());
-    }
 }
 
-void CupsPrinter::endDoc()
+void CupsPrinter::closeDocument()
 {
-    if (!d->http)
-        throw PrinterError("Printer tidak sedang mencetak.");
-    const std::string printer = d->jobPrinter;
-    if (d->writeFailed) {
-        d->abandon();
-        throw PrinterError("Dokumen untuk printer \"" + printer + "\" dibatalkan karena spooler menolak datanya.");
-    }
-    if (failed(cupsFinishDocument(d->http.get(), printer.c_str()))) {
+    if (failed(cupsFinishDocument(d->http.get(), d->jobPrinter.c_str()))) {
+        const std::string printer = d->jobPrinter;
         const std::string reason = spoolerReason();
         d->abandon();
         throw PrinterError("Spooler CUPS tidak dapat menyelesaikan dokumen untuk printer \"" + printer + "\": "
                            + reason);
     }
     d->release();
+}
+
+void CupsPrinter::cancelDocument() noexcept
+{
+    d->abandon();
 }
 
 } // namespace tanko

@@ -3,13 +3,13 @@
 // trouble and nothing is kept open while the program is idle.
 #pragma once
 
-#include "engine/rawprinter.h"
+#include "engine/rawprinterchannel.h"
 
 #include <memory>
 
 namespace tanko {
 
-class CupsPrinter : public IRawPrinter {
+class CupsPrinter : public RawPrinterChannel {
 public:
     // server: a scheduler socket path or "host:port"; empty means libcups'
     // default (CUPS_SERVER, then client.conf, then the local scheduler).
@@ -18,17 +18,15 @@ public:
     explicit CupsPrinter(std::string server = {});
     ~CupsPrinter() override;
 
-    CupsPrinter(const CupsPrinter&) = delete;
-    CupsPrinter& operator=(const CupsPrinter&) = delete;
-
-    // Re-reads the local queues (in the scheduler's order) and keeps the
-    // current printer when it is still there.
-    std::vector<std::string> printers() override;
-    int printerIndex() override;
-    void setPrinter(const std::string& name) override;
-    void beginDoc(std::string_view title) override;
-    void write(std::string_view bytes) override;
-    void endDoc() override;
+protected:
+    // The local queues in the scheduler's order, without lpoptions instances
+    // and discovered network printers.
+    PrinterList listPrinters() override;
+    void confirmSpooler() override;
+    void openDocument(const std::string& printer, std::string_view title) override;
+    void writeBytes(std::string_view bytes) override;
+    void closeDocument() override;
+    void cancelDocument() noexcept override;
 
 private:
     struct Impl;

@@ -1,0 +1,133 @@
+#include "engine/rawprinterchannel.h"
+
+#include <algorithm>
+
+namespace tanko {
+
+namespace {
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+} // namespace
+
+std::vector<std::string> RawPrinterChannel::printers()
+{
+    refreshPrinters();
+    return m_names;
+}
+
+int RawPrinterChannel::printerIndex()
+{
+    ensureListed();
+    return m_index;
+}
+
+void RawPrinterChannel::setPrinter(const std::string& name)
+{
+    ensureListed();
+    int index = find(name);
+    if (index < 0) {
+        // The printer may have been installed since the list was read.
+        refreshPrinters();
+        index = find(name);
+    }
+    if (index < 0)
+        throw PrinterError("Printer \"" + name + "\" tidak ditemukan.");
+    m_index = index;
+}
+
+void RawPrinterChannel::beginDoc(std::string_view title)
+{
+    if (m_document != Document::None)
+        throw PrinterError("Printer sedang mencetak.");
+    ensureListed();
+    if (m_index < 0) {
+        confirmSpooler();
+        throw PrinterError("Tidak ada printer yang terpasang.");
+    }
+    const std::string printer = m_names[static_cast<std::size_t>(m_index)];
+    openDocument(printer, title);
+    m_documentPrinter = printer;
+    m_document = Document::Open;
+}
+
+void RawPrinterChannel::write(std::string_view bytes)
+{
+    if (m_document == Document::None)
+        throw PrinterError("Printer tidak sedang mencetak.");
+    if (m_document == Document::Failed)
+        throw PrinterError("Dokumen untuk printer \"" + m_documentPrinter
+                           + "\" sudah gagal; data berikutnya tidak dikirim.");
+    if (bytes.empty())
+        return;
+    try {
+        writeBytes(bytes);
+    } catch (...) {
+        m_document = Document::Failed;
+        throw;
+    }
+}
+
+void RawPrinterChannel::endDoc()
+{
+    if (m_document == Document::None)
+        throw PrinterError("Printer tidak sedang mencetak.");
+    const bool failed = m_document == Document::Failed;
+    const std::string printer = std::move(m_documentPrinter);
+    m_document = Document::None;
+    m_documentPrinter.clear();
+    if (failed) {
+        cancelDocument();
+        throw PrinterError("Dokumen untuk printer \"" + printer + "\" dibatalkan karena spooler menolak datanya.");
+    }
+    closeDocument();
+}
+
+void RawPrinterChannel::cancelOpenDocument() noexcept
+{
+    if (m_document == Document::None)
+        return;
+    m_document = Document::None;
+    m_documentPrinter.clear();
+    cancelDocument();
+}
+
+void RawPrinterChannel::refreshPrinters()
+{
+    const std::string current = m_index >= 0 ? m_names[static_cast<std::size_t>(m_index)] : std::string();
+    PrinterList list = listPrinters();
+    m_names = std::move(list.names);
+    m_listed = true;
+    const auto exact = [this](const std::string& name) {
+        const auto it = std::find(m_names.begin(), m_names.end(), name);
+        return it == m_names.end() ? -1 : static_cast<int>(it - m_names.begin());
+    };
+    m_index = current.empty() ? -1 : exact(current);
+    if (m_index < 0 && !list.defaultName.empty())
+        m_index = exact(list.defaultName);
+    if (m_index < 0 && !m_names.empty())
+        m_index = 0;
+}
+
+void RawPrinterChannel::ensureListed()
+{
+    if (!m_listed)
+        refreshPrinters();
+}
+
+int RawPrinterChannel::find(std::string_view name) const
+{
+    const auto it = std::find_if(m_names.begin(), m_names.end(), [&](const std::string& n) { return sameName(n, name); });
+    return it == m_names.end() ? -1 : static_cast<int>(it - m_names.begin());
+}
+
+} // namespace tanko
