@@ -23,7 +23,9 @@ std::string env(const char* name)
 
 std::filesystem::path captureDir(const std::string& printer)
 {
-    return std::filesystem::path(env("TANKO_CAPTURE_ROOT")) / printer;
+    // Queue names are UTF-8 on every system; on Windows a plain string
+    // would be read in the ANSI code page.
+    return std::filesystem::path(env("TANKO_CAPTURE_ROOT")) / std::u8string(printer.begin(), printer.end());
 }
 
 // Complete captures (conn-NNNN.bin) in arrival order.

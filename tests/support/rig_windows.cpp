@@ -1,26 +1,36 @@
 // Job lists for the Windows tests. wine's spooler keeps no record of a job
 // once it has handed it to the scheduler, so the scheduler is asked by
-// tanko_job_titles, a program of the host that wine starts like its own;
-// scripts/test-windows names it in TANKO_JOB_TITLES.
+// tanko_job_titles, a program of the host that wine starts like one of its
+// own; scripts/test-windows names it in TANKO_JOB_TITLES. Only wine can do
+// this, and these tests only run under wine.
 #include "support/rig.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <sstream>
+#include <fstream>
+#include <thread>
 
 namespace tanko::testrig {
 
 namespace {
 
-struct Handle {
-    HANDLE h = nullptr;
-    ~Handle()
-    {
-        if (h && h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
-    }
-};
+// wine's own way to a host path; a host program cannot be told Z:\...
+std::string hostPath(const std::wstring& path)
+{
+    using Convert = char* (*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert)
+        return {};
+    char* unixPath = convert(path.c_str());
+    if (!unixPath)
+        return {};
+    std::string result = unixPath;
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
 
 } // namespace
 
@@ -31,42 +41,42 @@ std::vector<std::string> jobTitles(const std::string& printer)
         ADD_FAILURE() << "TANKO_JOB_TITLES is not set";
         return {};
     }
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    Handle readEnd, writeEnd;
-    if (!CreatePipe(&readEnd.h, &writeEnd.h, &inherit, 0)) {
-        ADD_FAILURE() << "CreatePipe failed: " << GetLastError();
+    wchar_t folder[MAX_PATH];
+    wchar_t file[MAX_PATH];
+    if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"job", 0, file)) {
+        ADD_FAILURE() << "no temporary file: " << GetLastError();
         return {};
     }
-    SetHandleInformation(readEnd.h, HANDLE_FLAG_INHERIT, 0);
+    // Only the name is wanted: the helper's file appearing is its answer.
+    DeleteFileW(file);
+    const std::string output = hostPath(file);
+    if (output.empty()) {
+        ADD_FAILURE() << "not running under wine";
+        return {};
+    }
 
     STARTUPINFOA start{};
     start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    start.hStdOutput = writeEnd.h;
-    start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::string command = "\"" + std::string(program) + "\" \"" + printer + "\"";
+    std::string command = "\"" + std::string(program) + "\" \"" + printer + "\" \"" + output + "\"";
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process)) {
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process)) {
         ADD_FAILURE() << "cannot start " << program << ": " << GetLastError();
         return {};
     }
     CloseHandle(process.hThread);
-    Handle child{process.hProcess};
-    CloseHandle(writeEnd.h);
-    writeEnd.h = nullptr;
-
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd.h, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        text.append(buffer, got);
-    WaitForSingleObject(child.h, 10000);
+    CloseHandle(process.hProcess);
+    // wine cannot wait for a host process, so the answer is waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     std::vector<std::string> titles;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        titles.push_back(line);
+    {
+        std::ifstream in(file, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            titles.push_back(line);
+    }
+    DeleteFileW(file);
     return titles;
 }
 
