@@ -4,7 +4,7 @@
 #include "tanko/version.h"
 #include "gui/errorguard.h"
 #include "gui/windows.h"
-#include "spooler/cups/cupsprinter.h"
+#include "spooler/systemprinter.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     // Read once; every parse and format of amounts and dates uses this copy.
     const tanko::RegionalSettings regional = tanko::RegionalSettings::fromLocale(QLocale::system());
 
-    tanko::CupsPrinter printer;
+    tanko::SystemPrinter printer;
     tanko::TankoWindows windows(printer, QCoreApplication::applicationDirPath(), regional,
                                 [] { return QDateTime::currentDateTime(); });
 
