@@ -1,5 +1,6 @@
 // The raw printer channel: the platform's one printer object as the receipts
-// see it. Implementations: the CUPS spooler, memory (tests, file output).
+// see it. The channels derive from RawPrinterChannel (rawprinterchannel.h),
+// which keeps the document states; RecordingPrinter wraps any of them.
 #pragma once
 
 #include <stdexcept>

@@ -1,6 +1,7 @@
-// The CUPS channel against the private scheduler of scripts/test: what a
-// document's bytes look like at the printer, which printer gets them, and what
-// the operator is told when the spooler says no.
+// The CUPS channel against the private scheduler of scripts/test: the
+// contract every channel keeps, then what only CUPS has (the scheduler's
+// order and default, its status codes, a scheduler that is not there).
+#include "channel/contract.h"
 #include "spooler/cups/cupsprinter.h"
 #include "support/rig.h"
 
@@ -14,58 +15,73 @@
 #include <unistd.h>
 
 using tanko::CupsPrinter;
-using tanko::PrinterError;
+using tanko::channeltest::failureOf;
+using tanko::channeltest::indexOf;
+using tanko::channeltest::printDocument;
 using testing::HasSubstr;
 using namespace tanko::testrig;
 
 namespace {
 
-std::string allByteValues()
+bool caseInsensitiveLess(const std::string& a, const std::string& b)
 {
-    std::string bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes += static_cast<char>(i);
-    return bytes;
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
-void printDocument(CupsPrinter& printer, const std::vector<std::string>& chunks)
-{
-    printer.beginDoc(tanko::kReceiptTitle);
-    for (const auto& chunk : chunks)
-        printer.write(chunk);
-    printer.endDoc();
-}
+class CupsChannel {
+public:
+    struct Mark {
+        std::size_t captures;
+        std::size_t jobs;
+    };
 
-int indexOf(const std::vector<std::string>& names, const std::string& name)
-{
-    const auto it = std::find(names.begin(), names.end(), name);
-    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-}
-
-// The capture that follows the `before` ones already there.
-std::string nextCapture(const std::string& printer, std::size_t before)
-{
-    const auto captures = waitForCaptures(printer, before + 1);
-    if (captures.size() <= before) {
-        ADD_FAILURE() << "no job reached " << printer;
-        return {};
+    static std::string unavailable()
+    {
+        return available() ? std::string() : "needs the private CUPS scheduler of scripts/test";
     }
-    return captures[before];
-}
 
-// A message the operator can act on: it names the printer (or scheduler) and
-// carries the spooler's own words.
-template <typename F>
-std::string failureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const PrinterError& e) {
-        return e.what();
+    std::unique_ptr<tanko::RawPrinterChannel> open() const { return std::make_unique<CupsPrinter>(); }
+
+    // The scheduler lists its queues sorted without regard to case.
+    std::vector<std::string> listed() const
+    {
+        auto names = capturePrinters();
+        names.push_back(rejectPrinter());
+        std::sort(names.begin(), names.end(), caseInsensitiveLess);
+        return names;
     }
-    ADD_FAILURE() << "no PrinterError";
-    return {};
-}
+    std::vector<std::string> delivering() const { return capturePrinters(); }
+    std::string unknownPrinter() const { return "Kasir Depan"; }
+    std::string rejectingPrinter() const { return rejectPrinter(); }
+
+    Mark mark(const std::string& printer) const { return {captureCount(printer), jobTitles(printer).size()}; }
+
+    std::vector<std::string> received(const std::string& printer, const Mark& mark, std::size_t count) const
+    {
+        const auto all = waitForCaptures(printer, mark.captures + count);
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark.captures, all.size())), all.end()};
+    }
+
+    std::vector<std::string> titles(const std::string& printer, const Mark& mark) const
+    {
+        const auto all = jobTitles(printer);
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark.jobs, all.size())), all.end()};
+    }
+
+    // The test scheduler takes at most 4 MB per request.
+    bool arrangeRefusedWrite(tanko::RawPrinterChannel&) const { return true; }
+    std::string refusalChunk() const { return std::string(256 * 1024, '\x1b'); }
+    void checkRefusedWrite(const std::string& message, const std::string& printer) const
+    {
+        EXPECT_THAT(message, HasSubstr("Spooler CUPS menolak data untuk printer \"" + printer + "\": "));
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Cups, RawPrinterChannelContract, CupsChannel);
+
+namespace {
 
 class CupsPrinterTest : public testing::Test {
 protected:
@@ -76,80 +92,26 @@ protected:
         second = capturePrinters().at(1);
     }
 
+    // The capture that follows the `before` ones already there.
+    static std::string nextCapture(const std::string& printer, std::size_t before)
+    {
+        const auto captures = waitForCaptures(printer, before + 1);
+        if (captures.size() <= before) {
+            ADD_FAILURE() << "no job reached " << printer;
+            return {};
+        }
+        return captures[before];
+    }
+
     std::string first, second;
 };
-
-TEST_F(CupsPrinterTest, EveryByteValueArrivesUnchangedWhateverTheChunks)
-{
-    const std::string bytes = allByteValues() + "\r\n" + allByteValues();
-    std::vector<std::string> chunks;
-    std::size_t at = 0;
-    for (std::size_t size : {1u, 7u, 100u, 3u, 0u, 255u}) {
-        chunks.push_back(bytes.substr(at, size));
-        at += size;
-    }
-    chunks.push_back(bytes.substr(at));
-
-    CupsPrinter printer;
-    printer.setPrinter(first);
-    const std::size_t before = captureCount(first);
-    printDocument(printer, chunks);
-
-    const std::string got = nextCapture(first, before);
-    EXPECT_EQ(got, bytes) << "got:      " << escaped(got) << "\nexpected: " << escaped(bytes);
-}
-
-TEST_F(CupsPrinterTest, EachDocumentIsOneJobTitledStrukSpbu)
-{
-    CupsPrinter printer;
-    printer.setPrinter(second);
-    const std::size_t before = captureCount(second);
-    const std::size_t jobsBefore = jobTitles(second).size();
-
-    printDocument(printer, {"satu\r\n"});
-    printDocument(printer, {"dua", "\r\n"});
-
-    const auto captures = waitForCaptures(second, before + 2);
-    ASSERT_EQ(captures.size(), before + 2);
-    EXPECT_EQ(captures[before], "satu\r\n");
-    EXPECT_EQ(captures[before + 1], "dua\r\n");
-    const auto titles = jobTitles(second);
-    ASSERT_EQ(titles.size(), jobsBefore + 2);
-    EXPECT_EQ(titles[jobsBefore], "Struk SPBU");
-    EXPECT_EQ(titles[jobsBefore + 1], "Struk SPBU");
-}
-
-TEST_F(CupsPrinterTest, ChoosingAnotherPrinterSendsTheNextDocumentThere)
-{
-    CupsPrinter printer;
-    const std::size_t firstBefore = captureCount(first);
-    const std::size_t secondBefore = captureCount(second);
-
-    printer.setPrinter(first);
-    printDocument(printer, {"ke printer 1 (a)"});
-    printer.setPrinter(second);
-    printDocument(printer, {"ke printer 2"});
-    printer.setPrinter(first);
-    printDocument(printer, {"ke printer 1 (b)"});
-
-    const auto atFirst = waitForCaptures(first, firstBefore + 2);
-    ASSERT_EQ(atFirst.size(), firstBefore + 2);
-    EXPECT_EQ(atFirst[firstBefore], "ke printer 1 (a)");
-    EXPECT_EQ(atFirst[firstBefore + 1], "ke printer 1 (b)");
-    const auto atSecond = waitForCaptures(second, secondBefore + 1);
-    ASSERT_EQ(atSecond.size(), secondBefore + 1);
-    EXPECT_EQ(atSecond[secondBefore], "ke printer 2");
-}
 
 TEST_F(CupsPrinterTest, ListsTheQueuesInTheSpoolersOrderAndStartsOnTheDefault)
 {
     CupsPrinter printer;
     const auto names = printer.printers();
-    for (const auto& queue : {first, second, rejectPrinter()})
-        EXPECT_NE(indexOf(names, queue), -1) << queue;
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    })) << "the scheduler lists its queues sorted without regard to case";
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), caseInsensitiveLess))
+        << "the scheduler lists its queues sorted without regard to case";
     // scripts/test makes the first test queue the scheduler's default.
     EXPECT_EQ(printer.printerIndex(), indexOf(names, first));
 
@@ -158,33 +120,20 @@ TEST_F(CupsPrinterTest, ListsTheQueuesInTheSpoolersOrderAndStartsOnTheDefault)
     CupsPrinter userDefault;
     unsetenv("LPDEST");
     EXPECT_EQ(userDefault.printerIndex(), indexOf(names, second));
-
-    // Names match without regard to case, as the spooler's do.
-    std::string upper = second;
-    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-    printer.setPrinter(upper);
-    EXPECT_EQ(printer.printerIndex(), indexOf(names, second));
 }
 
-TEST_F(CupsPrinterTest, RefusalsAreReportedAndPrintNothing)
+TEST_F(CupsPrinterTest, RefusalsCarryTheSchedulersWordsAndPrintNothing)
 {
     CupsPrinter printer;
-    printer.setPrinter(first);
-    const int current = printer.printerIndex();
-
-    // Unknown name: the current printer stays as it was.
-    EXPECT_THAT(failureOf([&] { printer.setPrinter("Kasir Depan"); }), HasSubstr("\"Kasir Depan\""));
-    EXPECT_EQ(printer.printerIndex(), current);
 
     // A queue that does not accept jobs: no job is created.
     const std::string reject = rejectPrinter();
     const std::size_t rejectJobs = jobTitles(reject).size();
     printer.setPrinter(reject);
     const std::string refused = failureOf([&] { printer.beginDoc(tanko::kReceiptTitle); });
-    EXPECT_THAT(refused, HasSubstr("\"" + reject + "\""));
+    EXPECT_THAT(refused, HasSubstr("Printer \"" + reject + "\" tidak menerima pekerjaan cetak: "));
     EXPECT_THAT(refused, HasSubstr("server-error-not-accepting-jobs"));
     EXPECT_EQ(jobTitles(reject).size(), rejectJobs);
-    EXPECT_EQ(captureCount(reject), 0u);
 
     // A queue deleted after the list was read.
     const std::string gone = "tanko-test-gone";
@@ -198,7 +147,7 @@ TEST_F(CupsPrinterTest, RefusalsAreReportedAndPrintNothing)
     // After all that the channel is idle and prints normally.
     printer.setPrinter(first);
     const std::size_t before = captureCount(first);
-    printDocument(printer, {"sesudah penolakan"});
+    EXPECT_EQ(printDocument(printer, {"sesudah penolakan"}), "");
     EXPECT_EQ(nextCapture(first, before), "sesudah penolakan");
 }
 
@@ -225,50 +174,9 @@ TEST_F(CupsPrinterTest, SchedulerThatIsNotRunningIsReportedAndOneThatCameBackIsU
     EXPECT_THAT(failureOf([&] { printer.beginDoc(tanko::kReceiptTitle); }), HasSubstr("tidak dapat dihubungi"));
 
     std::filesystem::create_symlink(std::getenv("CUPS_SERVER"), link);
-    printDocument(printer, {"spooler kembali"});
+    EXPECT_EQ(printDocument(printer, {"spooler kembali"}), "");
     EXPECT_EQ(nextCapture(first, before), "spooler kembali");
     std::filesystem::remove_all(dir);
-}
-
-TEST_F(CupsPrinterTest, RefusedWriteCancelsTheDocumentAndLeavesTheChannelUsable)
-{
-    CupsPrinter printer;
-    printer.setPrinter(first);
-    const std::size_t before = captureCount(first);
-
-    // The test scheduler takes at most 4 MB per request.
-    const std::string chunk(256 * 1024, '\x1b');
-    printer.beginDoc(tanko::kReceiptTitle);
-    std::string refused;
-    for (int i = 0; i < 128 && refused.empty(); ++i) {
-        try {
-            printer.write(chunk);
-        } catch (const PrinterError& e) {
-            refused = e.what();
-        }
-    }
-    EXPECT_THAT(refused, HasSubstr("menolak data untuk printer \"" + first + "\""));
-    EXPECT_THROW(printer.write("lagi"), PrinterError);
-    EXPECT_THAT(failureOf([&] { printer.endDoc(); }), HasSubstr("dibatalkan"));
-
-    // Nothing of the refused document reaches the printer; the next one does.
-    printDocument(printer, {"dokumen berikutnya"});
-    EXPECT_EQ(nextCapture(first, before), "dokumen berikutnya");
-}
-
-TEST_F(CupsPrinterTest, WritingOrClosingWithoutADocumentIsAnError)
-{
-    CupsPrinter printer;
-    printer.setPrinter(first);
-    EXPECT_THROW(printer.write("x"), PrinterError);
-    EXPECT_THROW(printer.endDoc(), PrinterError);
-    const std::size_t before = captureCount(first);
-    printer.beginDoc(tanko::kReceiptTitle);
-    EXPECT_THROW(printer.beginDoc(tanko::kReceiptTitle), PrinterError);
-    printer.write("satu dokumen");
-    printer.endDoc();
-    // Waited for, so that it cannot turn up in the next test's captures.
-    EXPECT_EQ(nextCapture(first, before), "satu dokumen");
 }
 
 } // namespace

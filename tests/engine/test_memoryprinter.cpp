@@ -1,0 +1,117 @@
+// The in-memory channel: the contract every channel keeps, and what only the
+// in-memory one has (its failure injection, a list with no printer).
+#include "channel/contract.h"
+#include "engine/memoryprinter.h"
+
+#include <gtest/gtest.h>
+
+using tanko::MemoryPrinter;
+using tanko::channeltest::failureOf;
+using tanko::channeltest::printDocument;
+
+namespace {
+
+class MemoryChannel {
+public:
+    using Mark = std::size_t;
+
+    static std::string unavailable() { return {}; }
+
+    std::unique_ptr<tanko::RawPrinterChannel> open()
+    {
+        auto printer = std::make_unique<MemoryPrinter>(listed());
+        printer->rejectPrinter(rejectingPrinter());
+        m_printer = printer.get();
+        return printer;
+    }
+
+    std::vector<std::string> listed() const { return {"Kasir-1", "kasir-2", "Tolak"}; }
+    std::vector<std::string> delivering() const { return {"Kasir-1", "kasir-2"}; }
+    std::string unknownPrinter() const { return "Kasir Belakang"; }
+    std::string rejectingPrinter() const { return "Tolak"; }
+
+    Mark mark(const std::string&) const { return m_printer->documents().size(); }
+
+    // Only documents handed over count: a cancelled one never reaches paper.
+    std::vector<std::string> received(const std::string& printer, Mark mark, std::size_t) const
+    {
+        std::vector<std::string> got;
+        for (const auto& doc : since(mark))
+            if (doc.printer == printer && doc.closed && !doc.cancelled)
+                got.push_back(doc.bytes());
+        return got;
+    }
+
+    std::vector<std::string> titles(const std::string& printer, Mark mark) const
+    {
+        std::vector<std::string> got;
+        for (const auto& doc : since(mark))
+            if (doc.printer == printer)
+                got.push_back(doc.title);
+        return got;
+    }
+
+    bool arrangeRefusedWrite(tanko::RawPrinterChannel&)
+    {
+        m_printer->failWriteAt(2);
+        return true;
+    }
+    std::string refusalChunk() const { return "\x1b@"; }
+    void checkRefusedWrite(const std::string& message, const std::string&) const
+    {
+        EXPECT_EQ(message, "Spooler menolak data.");
+    }
+
+private:
+    MemoryPrinter* m_printer = nullptr;
+
+    std::vector<MemoryPrinter::Document> since(Mark mark) const
+    {
+        const auto& docs = m_printer->documents();
+        return {docs.begin() + static_cast<std::ptrdiff_t>(mark), docs.end()};
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, RawPrinterChannelContract, MemoryChannel);
+
+namespace {
+
+TEST(MemoryPrinter, WithoutPrintersNothingBegins)
+{
+    MemoryPrinter printer(std::vector<std::string>{});
+    EXPECT_TRUE(printer.printers().empty());
+    EXPECT_EQ(printer.printerIndex(), -1);
+    EXPECT_EQ(failureOf([&] { printer.beginDoc(tanko::kReceiptTitle); }), "Tidak ada printer yang terpasang.");
+    EXPECT_TRUE(printer.documents().empty());
+}
+
+TEST(MemoryPrinter, RefusedBeginLeavesTheChannelIdle)
+{
+    MemoryPrinter printer;
+    printer.failBeginDoc(true);
+    EXPECT_EQ(printDocument(printer, {"x"}), "Spooler menolak dokumen.");
+    EXPECT_TRUE(printer.documents().empty());
+
+    printer.failBeginDoc(false);
+    EXPECT_EQ(printDocument(printer, {"x"}), "");
+    ASSERT_EQ(printer.documents().size(), 1u);
+    EXPECT_TRUE(printer.documents()[0].closed);
+}
+
+// A receipt stopped by a refused write still ends its document: the document
+// is closed (and cancelled) with the chunks sent before the refusal.
+TEST(MemoryPrinter, RefusedWriteKeepsWhatWasSentAndClosesTheDocument)
+{
+    MemoryPrinter printer;
+    printer.failWriteAt(1);
+    EXPECT_EQ(printDocument(printer, {"a", "b", "c"}), "Spooler menolak data.");
+    ASSERT_EQ(printer.documents().size(), 1u);
+    const auto& doc = printer.documents()[0];
+    EXPECT_EQ(doc.chunks, std::vector<std::string>{"a"});
+    EXPECT_TRUE(doc.closed);
+    EXPECT_TRUE(doc.cancelled);
+}
+
+} // namespace
