@@ -1,6 +1,8 @@
 // The Windows channel, run under wine by scripts/test-windows: wine's spooler
 // hands each RAW document to the private scheduler, whose queues print into
 // capture servers, so what the printer got can be compared byte for byte.
+// The contract every channel keeps, then what is the Windows layer's own.
+#include "channel/contract.h"
 #include "spooler/windows/windowsprinter.h"
 #include "spooler/windows/widetext.h"
 
@@ -11,7 +13,6 @@
 #include "receipts/receipt_support.h"
 #include "support/rig.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,32 +23,12 @@
 
 using tanko::PrinterError;
 using tanko::WindowsPrinter;
-using testing::HasSubstr;
+using tanko::channeltest::allByteValues;
+using tanko::channeltest::indexOf;
+using tanko::channeltest::printDocument;
 using namespace tanko::testrig;
 
 namespace {
-
-std::string allByteValues()
-{
-    std::string bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes += static_cast<char>(i);
-    return bytes;
-}
-
-void printDocument(tanko::IRawPrinter& printer, const std::vector<std::string>& chunks)
-{
-    printer.beginDoc(tanko::kReceiptTitle);
-    for (const auto& chunk : chunks)
-        printer.write(chunk);
-    printer.endDoc();
-}
-
-int indexOf(const std::vector<std::string>& names, const std::string& name)
-{
-    const auto it = std::find(names.begin(), names.end(), name);
-    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-}
 
 std::string nextCapture(const std::string& printer, std::size_t before)
 {
@@ -59,23 +40,68 @@ std::string nextCapture(const std::string& printer, std::size_t before)
     return captures[before];
 }
 
-template <typename F>
-std::string failureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const PrinterError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no PrinterError";
-    return {};
-}
-
 std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
+
+class WindowsChannel {
+public:
+    struct Mark {
+        std::size_t captures;
+        std::size_t jobs;
+    };
+
+    static std::string unavailable()
+    {
+        return available() ? std::string() : "needs the private CUPS scheduler and wine of scripts/test-windows";
+    }
+
+    std::unique_ptr<tanko::RawPrinterChannel> open() const { return std::make_unique<WindowsPrinter>(); }
+
+    // wine lists the scheduler's queues in its order: sorted without regard to case.
+    std::vector<std::string> listed() const
+    {
+        auto names = capturePrinters();
+        names.push_back(rejectPrinter());
+        std::sort(names.begin(), names.end(),
+                  [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+        return names;
+    }
+    std::vector<std::string> delivering() const { return capturePrinters(); }
+    std::string unknownPrinter() const { return "Kasir Depan"; }
+    std::string rejectingPrinter() const { return rejectPrinter(); }
+    // Windows queues a document and tells of a printer's refusal only in the
+    // queue; wine fails EndDocPrinter for it or not, depending on timing.
+    static constexpr bool kRejectsLater = true;
+
+    Mark mark(const std::string& printer) const { return {captureCount(printer), jobTitles(printer).size()}; }
+
+    std::vector<std::string> received(const std::string& printer, const Mark& mark, std::size_t count) const
+    {
+        const auto all = waitForCaptures(printer, mark.captures + count);
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark.captures, all.size())), all.end()};
+    }
+
+    std::vector<std::string> titles(const std::string& printer, const Mark& mark) const
+    {
+        const auto all = jobTitles(printer);
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark.jobs, all.size())), all.end()};
+    }
+
+    // wine's WritePrinter only fills a spool file of its own, and a Windows
+    // spooler cannot be told to refuse here.
+    bool arrangeRefusedWrite(tanko::RawPrinterChannel&) const { return false; }
+    std::string refusalChunk() const { return {}; }
+    void checkRefusedWrite(const std::string&, const std::string&) const {}
+};
+
+} // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Windows, RawPrinterChannelContract, WindowsChannel);
+
+namespace {
 
 class WindowsPrinterTest : public testing::Test {
 protected:
@@ -89,10 +115,9 @@ protected:
     std::string first, second;
 };
 
-TEST_F(WindowsPrinterTest, EveryByteValueArrivesUnchangedWhateverTheChunks)
+TEST_F(WindowsPrinterTest, DocumentsLargerThanOneWriteArriveWhole)
 {
-    // Chunks of every size the receipts send, and one larger than a single
-    // WritePrinter call takes.
+    // Larger than the layer hands WritePrinter at once.
     std::string large;
     while (large.size() < 200 * 1024)
         large += allByteValues();
@@ -108,7 +133,7 @@ TEST_F(WindowsPrinterTest, EveryByteValueArrivesUnchangedWhateverTheChunks)
     WindowsPrinter printer;
     printer.setPrinter(first);
     const std::size_t before = captureCount(first);
-    printDocument(printer, chunks);
+    EXPECT_EQ(printDocument(printer, chunks), "");
 
     const std::string got = nextCapture(first, before);
     EXPECT_EQ(got.size(), bytes.size());
@@ -116,35 +141,12 @@ TEST_F(WindowsPrinterTest, EveryByteValueArrivesUnchangedWhateverTheChunks)
                               << "\nfirst 600 bytes expected: " << escaped(bytes.substr(0, 600));
 }
 
-TEST_F(WindowsPrinterTest, EachDocumentIsOneJobTitledStrukSpbu)
-{
-    WindowsPrinter printer;
-    printer.setPrinter(second);
-    const std::size_t before = captureCount(second);
-    const std::size_t jobsBefore = jobTitles(second).size();
-
-    printDocument(printer, {"satu\r\n"});
-    printDocument(printer, {"dua", "\r\n"});
-
-    const auto captures = waitForCaptures(second, before + 2);
-    ASSERT_EQ(captures.size(), before + 2);
-    EXPECT_EQ(captures[before], "satu\r\n");
-    EXPECT_EQ(captures[before + 1], "dua\r\n");
-    const auto titles = jobTitles(second);
-    ASSERT_EQ(titles.size(), jobsBefore + 2);
-    EXPECT_EQ(titles[jobsBefore], "Struk SPBU");
-    EXPECT_EQ(titles[jobsBefore + 1], "Struk SPBU");
-}
-
-TEST_F(WindowsPrinterTest, ListsTheQueuesInTheSpoolersOrderAndStartsOnTheDefault)
+TEST_F(WindowsPrinterTest, StartsOnTheDefaultAndFindsNamesWhateverTheCase)
 {
     WindowsPrinter printer;
     const auto names = printer.printers();
     for (const auto& queue : {first, second, rejectPrinter()})
         EXPECT_NE(indexOf(names, queue), -1) << queue;
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
-                               [](const std::string& a, const std::string& b) { return lower(a) < lower(b); }))
-        << "wine lists the scheduler's queues in its order, sorted without regard to case";
     // scripts/test-windows makes the first test queue the scheduler's default,
     // which wine makes the Windows default.
     EXPECT_EQ(printer.printerIndex(), indexOf(names, first));
@@ -155,7 +157,7 @@ TEST_F(WindowsPrinterTest, ListsTheQueuesInTheSpoolersOrderAndStartsOnTheDefault
     printer.setPrinter(upper);
     EXPECT_EQ(printer.printerIndex(), indexOf(names, second));
     const std::size_t before = captureCount(second);
-    printDocument(printer, {"huruf besar"});
+    EXPECT_EQ(printDocument(printer, {"huruf besar"}), "");
     EXPECT_EQ(nextCapture(second, before), "huruf besar");
 }
 
@@ -170,38 +172,8 @@ TEST_F(WindowsPrinterTest, NonAsciiQueueNamesSurviveTheRoundTrip)
     EXPECT_NE(indexOf(printer.printers(), name), -1) << name;
     printer.setPrinter(name);
     const std::size_t before = captureCount(name);
-    printDocument(printer, {"nama printer bukan ASCII"});
+    EXPECT_EQ(printDocument(printer, {"nama printer bukan ASCII"}), "");
     EXPECT_EQ(nextCapture(name, before), "nama printer bukan ASCII");
-}
-
-TEST_F(WindowsPrinterTest, UnknownOrRefusingPrintersGetNoBytes)
-{
-    WindowsPrinter printer;
-    printer.setPrinter(first);
-    const int current = printer.printerIndex();
-    const std::size_t firstBefore = captureCount(first);
-
-    // Unknown name: an error, the current printer stays, nothing is printed.
-    EXPECT_THAT(failureOf([&] { printer.setPrinter("Kasir Depan"); }), HasSubstr("\"Kasir Depan\""));
-    EXPECT_EQ(printer.printerIndex(), current);
-
-    // A queue that does not accept jobs. Real Windows queues the job and
-    // reports later; wine's spooler fails the end of the document. Either
-    // way the printer gets nothing, and a failure names the printer.
-    const std::string reject = rejectPrinter();
-    printer.setPrinter(reject);
-    try {
-        printDocument(printer, {"ditolak"});
-    } catch (const PrinterError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("\"" + reject + "\""));
-        EXPECT_THAT(e.what(), HasSubstr("(kesalahan "));
-    }
-    EXPECT_EQ(captureCount(reject), 0u);
-
-    // After all that the channel is idle and prints normally.
-    printer.setPrinter(first);
-    printDocument(printer, {"sesudah penolakan"});
-    EXPECT_EQ(nextCapture(first, firstBefore), "sesudah penolakan");
 }
 
 // A decoder that hands the real encoder a fixed picture: a frame with a
@@ -252,20 +224,6 @@ TEST_F(WindowsPrinterTest, Format1ReceiptWithLogoArrivesAsTheMemoryPrinterHoldsI
     EXPECT_TRUE(got == expected) << "got:      " << escaped(got) << "\nexpected: " << escaped(expected);
 }
 
-TEST_F(WindowsPrinterTest, WritingOrClosingWithoutADocumentIsAnError)
-{
-    WindowsPrinter printer;
-    printer.setPrinter(first);
-    EXPECT_THROW(printer.write("x"), PrinterError);
-    EXPECT_THROW(printer.endDoc(), PrinterError);
-    const std::size_t before = captureCount(first);
-    printer.beginDoc(tanko::kReceiptTitle);
-    EXPECT_THROW(printer.beginDoc(tanko::kReceiptTitle), PrinterError);
-    printer.write("satu dokumen");
-    printer.endDoc();
-    EXPECT_EQ(nextCapture(first, before), "satu dokumen");
-}
-
 bool underWine()
 {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
@@ -286,7 +244,7 @@ TEST_F(WindowsPrinterTest, ADocumentGivenUpHalfWayPrintsNothing)
     }
     WindowsPrinter printer;
     printer.setPrinter(second);
-    printDocument(printer, {"struk utuh"});
+    EXPECT_EQ(printDocument(printer, {"struk utuh"}), "");
     EXPECT_EQ(nextCapture(second, before), "struk utuh");
 }
 
