@@ -2,7 +2,7 @@
 // for scripting, batch printing and checking receipts.
 #include "core/datafile.h"
 #include "core/datafolder.h"
-#include "spooler/cups/cupsprinter.h"
+#include "spooler/systemprinter.h"
 #include "engine/layout.h"
 #include "engine/memoryprinter.h"
 #include "engine/recordingprinter.h"
@@ -141,7 +141,7 @@ bool writeBytes(const std::string& target, const std::string& bytes, std::string
 int run(const Options& o)
 {
     if (o.listPrinters) {
-        tanko::CupsPrinter printer;
+        tanko::SystemPrinter printer;
         for (const auto& name : printer.printers())
             std::cout << name << '\n';
         return kOk;
@@ -175,15 +175,15 @@ int run(const Options& o)
 
     tanko::PrintState state{tanko::TryStrToInt(form.text(tanko::ctl::edJmlGaris)), 0};
     tanko::MemoryPrinter memory({"output"});
-    std::optional<tanko::CupsPrinter> cups;
+    std::optional<tanko::SystemPrinter> spooler;
     if (!o.output)
-        cups.emplace();
-    tanko::RecordingPrinter printer(cups ? static_cast<tanko::IRawPrinter&>(*cups) : memory);
+        spooler.emplace();
+    tanko::RecordingPrinter printer(spooler ? static_cast<tanko::IRawPrinter&>(*spooler) : memory);
 
     int status = kOk;
     std::string failure;
     try {
-        if (cups) {
+        if (spooler) {
             const std::string name = o.printer ? *o.printer : form.text(tanko::ctl::cbxPrinter);
             if (!name.empty())
                 printer.setPrinter(name);
