@@ -3,7 +3,7 @@
 #include "core/logo.h"
 #include "core/preview.h"
 #include "core/receiptpreview.h"
-#include "receipts/format1/format1.h"
+#include "receipts/models.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,7 +91,7 @@ void BM_LivePreviewRedraw(benchmark::State& state)
     ensureGuiApplication();
     const tanko::FormTable form = tanko::defaultReceiptData();
     const std::optional<QImage> logo = tanko::builtInLogo();
-    const tanko::ReceiptRoutine modelB = tanko::format1::format1Models().at(1).print;
+    const tanko::ReceiptRoutine modelB = tanko::format1Models()[1].print;
     for (auto _ : state) {
         tanko::ReceiptPreview preview = tanko::previewReceipt(modelB, form, tanko::PrintState{}, logo);
         QImage fitted = tanko::fitSamplePicture(preview.picture);

@@ -37,11 +37,4 @@ struct ReceiptContext {
 // A receipt routine: prints one complete receipt as one document.
 using ReceiptRoutine = void (*)(ReceiptContext&);
 
-// A layout as the choosers and the command line offer it.
-struct ReceiptModel {
-    const char* id;      // name on the command line, e.g. "F1-A"
-    const char* caption; // radio button caption, e.g. "Struk Model A"
-    ReceiptRoutine print;
-};
-
 } // namespace tanko

@@ -7,8 +7,7 @@
 #include "core/qimagedecoder.h"
 #include "core/qtlogosource.h"
 #include "core/receiptpreview.h"
-#include "receipts/format1/format1.h"
-#include "receipts/format2/format2.h"
+#include "receipts/models.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -238,9 +237,8 @@ namespace {
 
 ReceiptRoutine format1Routine(const char* id)
 {
-    for (const auto& model : format1::format1Models())
-        if (std::string_view(model.id) == id)
-            return model.print;
+    if (const ReceiptModel* model = findReceiptModel(id))
+        return model->print;
     throw std::logic_error(std::string("no Format 1 layout ") + id);
 }
 
@@ -259,10 +257,10 @@ ChooserDesign format2Design()
 {
     ChooserDesign d{QStringLiteral("Pilih Model Cetak #Format-2"), {}, 93, 0};
     const QPoint positions[] = {{328, 88}, {328, 113}, {328, 137}, {329, 160}};
-    const auto& layouts = format2::format2Layouts();
+    const auto layouts = format2Models();
     for (std::size_t i = 0; i < 4; ++i)
         d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), positions[i],
-                            layouts.at(i).print});
+                            layouts[i].print});
     return d;
 }
 

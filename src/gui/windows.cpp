@@ -1,7 +1,5 @@
 #include "gui/windows.h"
 
-#include <QTabWidget>
-
 namespace tanko {
 
 namespace {
@@ -34,7 +32,7 @@ TFormCetakF2& TankoWindows::FormCetakF2()
 
 void TankoWindows::bbtnCetakClick()
 {
-    if (FormMain.PageControl1->currentWidget() == FormMain.tabFormat1)
+    if (FormMain.showsFormat1())
         FormCetak().exec();
     else
         FormCetakF2().exec();

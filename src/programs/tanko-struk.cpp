@@ -2,7 +2,7 @@
 // for scripting, batch printing and checking receipts.
 #include "core/datafile.h"
 #include "core/datafolder.h"
-#include "spooler/cups/cupsprinter.h"
+#include "spooler/systemprinter.h"
 #include "engine/layout.h"
 #include "engine/memoryprinter.h"
 #include "engine/recordingprinter.h"
@@ -10,8 +10,7 @@
 #include "core/preview.h"
 #include "core/qimagedecoder.h"
 #include "core/qtlogosource.h"
-#include "receipts/format1/format1.h"
-#include "receipts/format2/format2.h"
+#include "receipts/models.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -117,10 +116,8 @@ Options parse(const std::vector<std::string>& args)
 
 tanko::ReceiptRoutine findRoutine(const std::string& id)
 {
-    for (const auto* models : {&tanko::format1::format1Models(), &tanko::format2::format2Layouts()})
-        for (const auto& m : *models)
-            if (id == m.id)
-                return m.print;
+    if (const tanko::ReceiptModel* model = tanko::findReceiptModel(id))
+        return model->print;
     throw UsageError{"unknown model " + id + " (F1-A ... F1-H, F2-A ... F2-D; only the layouts that exist)"};
 }
 
@@ -144,7 +141,7 @@ bool writeBytes(const std::string& target, const std::string& bytes, std::string
 int run(const Options& o)
 {
     if (o.listPrinters) {
-        tanko::CupsPrinter printer;
+        tanko::SystemPrinter printer;
         for (const auto& name : printer.printers())
             std::cout << name << '\n';
         return kOk;
@@ -178,15 +175,15 @@ int run(const Options& o)
 
     tanko::PrintState state{tanko::TryStrToInt(form.text(tanko::ctl::edJmlGaris)), 0};
     tanko::MemoryPrinter memory({"output"});
-    std::optional<tanko::CupsPrinter> cups;
+    std::optional<tanko::SystemPrinter> spooler;
     if (!o.output)
-        cups.emplace();
-    tanko::RecordingPrinter printer(cups ? static_cast<tanko::IRawPrinter&>(*cups) : memory);
+        spooler.emplace();
+    tanko::RecordingPrinter printer(spooler ? static_cast<tanko::IRawPrinter&>(*spooler) : memory);
 
     int status = kOk;
     std::string failure;
     try {
-        if (cups) {
+        if (spooler) {
             const std::string name = o.printer ? *o.printer : form.text(tanko::ctl::cbxPrinter);
             if (!name.empty())
                 printer.setPrinter(name);

@@ -5,7 +5,7 @@
 #include "tanko/version.h"
 #include "gui/errorguard.h"
 #include "gui/windows.h"
-#include "spooler/cups/cupsprinter.h"
+#include "spooler/systemprinter.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     const tanko::DataFolder data = tanko::locateDataFolder();
     tanko::prepareDataFolder(data);
 
-    tanko::CupsPrinter printer;
+    tanko::SystemPrinter printer;
     tanko::TankoWindows windows(printer, data.path, regional,
                                 [] { return QDateTime::currentDateTime(); });
 

@@ -15,6 +15,8 @@
 //       two or more of them whose documents can be read back.
 //   std::string unknownPrinter();   a name that is no printer.
 //   std::string rejectingPrinter(); a printer whose spooler refuses documents.
+//   static constexpr bool kRejectsLater (optional): the spooler may accept a
+//       document for that printer without an error and drop it later.
 //   using Mark = ...;  Mark mark(const std::string& printer);
 //       what the printer has received so far.
 //   std::vector<std::string> received(const std::string& printer, const Mark&, std::size_t count);
@@ -278,9 +280,17 @@ TYPED_TEST_P(RawPrinterChannelContract, RejectingPrinterIsReportedAndPrintsNothi
     this->channel->setPrinter(reject);
     const auto rejectMark = this->fixture.mark(reject);
 
-    // Some spoolers refuse at once, others only when the document is handed over.
+    // Some spoolers refuse at once, others only when the document is handed
+    // over; a spooler that queues first (Windows) may take it without a word
+    // and drop it later, which its fixture says with kRejectsLater = true.
     const std::string refused = tanko::channeltest::printDocument(*this->channel, {"ditolak"});
-    EXPECT_NE(refused.find("\"" + reject + "\""), std::string::npos) << "the message names the printer: " << refused;
+    bool mayBeSilent = false;
+    if constexpr (requires { TypeParam::kRejectsLater; })
+        mayBeSilent = TypeParam::kRejectsLater;
+    if (!(mayBeSilent && refused.empty())) {
+        EXPECT_NE(refused.find("\"" + reject + "\""), std::string::npos)
+            << "the message names the printer: " << refused;
+    }
     EXPECT_TRUE(this->fixture.received(reject, rejectMark, 0).empty());
     EXPECT_TRUE(this->fixture.titles(reject, rejectMark).empty());
 

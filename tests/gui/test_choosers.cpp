@@ -6,7 +6,7 @@
 #include "gui/windows.h"
 #include "spooler/cups/cupsprinter.h"
 #include "core/logo.h"
-#include "receipts/format1/format1.h"
+#include "receipts/models.h"
 #include "receipts/format2/format2.h"
 #include "support/expected_receipts.h"
 #include "support/rig.h"
@@ -72,7 +72,7 @@ protected:
     QString printFromMain(const std::function<void(ChooserWindow&)>& inside)
     {
         QString opened;
-        withModals([this] { QTest::mouseClick(windows->FormMain.bbtnCetak, Qt::LeftButton); },
+        withModals([this] { QTest::mouseClick(control(windows->FormMain, "bbtnCetak"), Qt::LeftButton); },
                    {[&](QWidget* w) {
                        opened = w->objectName();
                        auto* chooser = qobject_cast<ChooserWindow*>(w);
@@ -97,9 +97,9 @@ TEST_F(ChooserTest, PrintCommandOpensTheChooserOfThePageOnShow)
     MemoryPrinter printer({"Kasir"});
     TankoWindows& w = start(printer);
     EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetak");
-    w.FormMain.PageControl1->setCurrentWidget(w.FormMain.tabFormat2);
+    showPageOf(w.FormMain, "tabFormat2");
     EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetakF2");
-    w.FormMain.PageControl1->setCurrentWidget(w.FormMain.tabSeting);
+    showPageOf(w.FormMain, "tabSeting");
     EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetakF2");
     EXPECT_TRUE(printer.documents().empty());
 }
@@ -133,7 +133,7 @@ TEST_F(ChooserTest, WindowsModelsAndPreviews)
         routine(ctx);
         return memory.lastBytes();
     };
-    const auto& f1Models = format1::format1Models();
+    const auto f1Models = format1Models();
     f1.show();
     const auto* picture = f1.findChild<QLabel*>("ImagePreview");
     ASSERT_NE(picture, nullptr);
@@ -149,7 +149,7 @@ TEST_F(ChooserTest, WindowsModelsAndPreviews)
     f1.hide();
 
     f2.show();
-    const auto& layouts = format2::format2Layouts();
+    const auto layouts = format2Models();
     for (std::size_t i = 0; i < 4; ++i) {
         QTest::mouseClick(f2.rbtnModel[i], Qt::LeftButton, {}, QPoint(8, f2.rbtnModel[i]->height() / 2));
         EXPECT_EQ(f2.previewBytes(), printed(layouts[i].print)) << "Struk Model " << char('A' + i);
@@ -300,7 +300,7 @@ TEST_F(ChooserTest, Format2FromTheSettingsPageThroughTheScheduler)
     CupsPrinter printer;
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", queue);
-    w.FormMain.PageControl1->setCurrentWidget(w.FormMain.tabSeting);
+    showPageOf(w.FormMain, "tabSeting");
     const std::size_t before = testrig::captureCount(queue);
 
     // A spacing that is not a whole number creates no job at all.
@@ -339,7 +339,7 @@ TEST_F(ChooserTest, EveryFormat1ModelPrintsFromTheChooserAsOneJob)
     w.FormMain.setText("cbxPrinter", queue);
     w.FormMain.setChecked("cbxAutoCut", true);
     const std::size_t before = testrig::captureCount(queue);
-    const auto& models = format1::format1Models();
+    const auto models = format1Models();
     ASSERT_EQ(models.size(), 8u);
     printFromMain([&](ChooserWindow& chooser) {
         for (std::size_t i = 2; i < 8; ++i) { // C to H; A and B have their own tests

@@ -47,13 +47,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
 
-    QTableWidget& grid() const { return *w->StringGrid1; }
+    QTableWidget& grid() const { return *find<QTableWidget>("StringGrid1"); }
     QString cell(int row, int column) const { return gradeCellsOf(grid())[row][column]; }
 
     // Shows the table for the page on show, as the grade icon does.
     std::vector<ShownModal> showTable()
     {
-        QLabel* icon = w->PageControl1->currentWidget() == w->tabFormat2 ? w->imgf2Grade : w->imgf1Grade;
+        QLabel* icon = find<QLabel>(pages()->currentWidget() == find("tabFormat2") ? "imgf2Grade" : "imgf1Grade");
         return withModals([&] { QTest::mouseClick(icon, Qt::LeftButton); });
     }
 
@@ -86,24 +86,24 @@ TEST_F(GradeTableTest, PickingFillsThePageInUse)
 {
     struct Case {
         const char* page;
-        QWidget* TFormMain::*tab;
-        QLineEdit* TFormMain::*liter;
+        const char* tab;
+        const char* liter;
         const char* grade;
         const char* price;
         const char* total;
         QPoint at;
     };
     const Case cases[] = {
-        {"Format 1", &TFormMain::tabFormat1, &TFormMain::edf1liter, "edf1jenisbbm", "edf1hargaperliter", "edf1total",
+        {"Format 1", "tabFormat1", "edf1liter", "edf1jenisbbm", "edf1hargaperliter", "edf1total",
          {317, 267}},
-        {"Format 2", &TFormMain::tabFormat2, &TFormMain::edf2liter, "edf2jenisbbm", "edf2hargaperliter", "edf2total",
+        {"Format 2", "tabFormat2", "edf2liter", "edf2jenisbbm", "edf2hargaperliter", "edf2total",
          {317, 299}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         startActive();
-        w->PageControl1->setCurrentWidget(w.get()->*c.tab);
-        (w.get()->*c.liter)->setText(QStringLiteral("12,35"));
+        showPage(c.tab);
+        find<QLineEdit>(c.liter)->setText(QStringLiteral("12,35"));
 
         const auto shown = showTable();
         EXPECT_TRUE(shown.empty()) << describe(shown);
@@ -132,7 +132,7 @@ TEST_F(GradeTableTest, PickingOnTheSettingsPageOnlySaves)
     startActive(false);
     showTable(); // no file yet
     expectShownAt({317, 267});
-    w->PageControl1->setCurrentWidget(w->tabSeting);
+    showPage("tabSeting");
     grid().setCurrentCell(2, 0);
     const std::string before = value("edf1jenisbbm");
     QTest::keyClick(&grid(), Qt::Key_Return);
@@ -282,9 +282,10 @@ TEST_F(GradeTableTest, HidingWithoutPickingSavesNothing)
     const Case cases[] = {
         {"click on the window", [](TFormMain& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(500, 610)); }},
         {"click on the page",
-         [](TFormMain& w) { QTest::mouseClick(w.tabFormat1, Qt::LeftButton, {}, QPoint(565, 530)); }},
-        {"another edit takes the focus", [](TFormMain& w) { QTest::mouseClick(w.edf1nopol, Qt::LeftButton); }},
-        {"page Format 2", [](TFormMain& w) { w.PageControl1->setCurrentWidget(w.tabFormat2); }},
+         [](TFormMain& w) { QTest::mouseClick(control(w, "tabFormat1"), Qt::LeftButton, {}, QPoint(565, 530)); }},
+        {"another edit takes the focus",
+         [](TFormMain& w) { QTest::mouseClick(control(w, "edf1nopol"), Qt::LeftButton); }},
+        {"page Format 2", [](TFormMain& w) { showPageOf(w, "tabFormat2"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,7 +299,7 @@ TEST_F(GradeTableTest, HidingWithoutPickingSavesNothing)
         EXPECT_FALSE(grid().isVisible());
         EXPECT_EQ(fileBytes(gradeFile()), stored);
         EXPECT_EQ(value("edf1jenisbbm"), grade);
-        w->PageControl1->setCurrentWidget(w->tabFormat1);
+        showPage("tabFormat1");
         showTable(); // the unsaved edit gives way to the file
         EXPECT_EQ(cell(0, 1), QStringLiteral("7.800"));
         w.reset();

@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, FirstStartWritesAndShowsTheDefaults)
     EXPECT_EQ(bytes.count("\r\n"), 61);
     EXPECT_EQ(bytes.count('\n'), 61);
 
-    EXPECT_EQ(w->PageControl1->currentWidget(), w->tabFormat1);
+    EXPECT_EQ(pages()->currentWidget(), find("tabFormat1"));
     EXPECT_EQ(value("edf1spbunomor"), "SPBU.54.631.08");
     EXPECT_EQ(value("edf1haritanggal"), "KAMIS, 10 Mei 2018 13:09:01");
     // Stored totals win over the recalculation, since they come later.
@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, SaveThenStartAgain)
     w->setChecked("cbxGarisSamaDengan", true);
     const auto expected = serializeForm(*w);
 
-    const auto shown = withModals([&] { QTest::mouseClick(w->bbtnSimpan, Qt::LeftButton); });
+    const auto shown = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].title, QStringLiteral("Informasi"));
     EXPECT_EQ(shown[0].text, QStringLiteral("Data telah disimpan"));
@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheFileAndSaysSo)
     {
         FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.active());
-        shown = withModals([&] { QTest::mouseClick(w->bbtnSimpan, Qt::LeftButton); });
+        shown = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
     }
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
@@ -198,9 +198,10 @@ TEST_F(SaveAsOpenTest, SaveAsWritesBothFiles)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tkodata")));
     start();
-    EXPECT_EQ(w->SaveDialog1->directory().absolutePath(), QDir(dir.filePath("tkodata")).absolutePath());
-    EXPECT_EQ(w->SaveDialog1->defaultSuffix(), QStringLiteral("tko"));
-    EXPECT_EQ(w->SaveDialog1->nameFilters(), QStringList{"TANKO Data (*.tko)"});
+    const QFileDialog* saveDialog = find<QFileDialog>("SaveDialog1");
+    EXPECT_EQ(saveDialog->directory().absolutePath(), QDir(dir.filePath("tkodata")).absolutePath());
+    EXPECT_EQ(saveDialog->defaultSuffix(), QStringLiteral("tko"));
+    EXPECT_EQ(saveDialog->nameFilters(), QStringList{"TANKO Data (*.tko)"});
     ASSERT_TRUE(writeFile(named("copy.tko"), "other"));
     w->setText("edf1spbunomor", "CHANGED");
 

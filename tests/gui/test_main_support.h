@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -28,6 +29,25 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+
+// A control of a window, found by its object name; a missing one fails the
+// test that asked for it.
+template <class T = QWidget>
+T* control(const QObject& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("no control named ") + name + " of that type");
+    return found;
+}
+
+// Brings the page of that name to the front of the window's page control.
+inline void showPageOf(const QObject& window, const char* name)
+{
+    control<QTabWidget>(window, "PageControl1")->setCurrentWidget(control(window, name));
+}
 
 struct ShownModal {
     QString objectName;
@@ -167,5 +187,14 @@ protected:
         return start();
     }
 
-    std::string value(const char* control) const { return w->text(control); }
+    std::string value(const char* name) const { return w->text(name); }
+
+    // A control of the window by its object name.
+    template <class T = QWidget>
+    T* find(const char* name) const
+    {
+        return control<T>(*w, name);
+    }
+    QTabWidget* pages() const { return find<QTabWidget>("PageControl1"); }
+    void showPage(const char* name) const { showPageOf(*w, name); }
 };

@@ -122,20 +122,22 @@ TEST_F(MainWindowTest, WindowAsDesigned)
     EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(w->font().pointSize(), 12);
 
-    EXPECT_EQ(w->PageControl1->geometry(), QRect(16, 8, 592, 576));
-    ASSERT_EQ(w->PageControl1->count(), 3);
-    const char* pages[][2] = {{"tabFormat1", "Format 1"}, {"tabFormat2", "Format 2"}, {"tabSeting", "Seting"}};
+    EXPECT_EQ(pages()->geometry(), QRect(16, 8, 592, 576));
+    ASSERT_EQ(pages()->count(), 3);
+    const char* tabs[][2] = {{"tabFormat1", "Format 1"}, {"tabFormat2", "Format 2"}, {"tabSeting", "Seting"}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(w->PageControl1->widget(i)->objectName(), QLatin1String(pages[i][0]));
-        EXPECT_EQ(w->PageControl1->tabText(i), QLatin1String(pages[i][1]));
+        EXPECT_EQ(pages()->widget(i)->objectName(), QLatin1String(tabs[i][0]));
+        EXPECT_EQ(pages()->tabText(i), QLatin1String(tabs[i][1]));
     }
-    EXPECT_EQ(w->PageControl1->currentWidget(), w->tabFormat1);
+    EXPECT_EQ(pages()->currentWidget(), find("tabFormat1"));
 
     const struct {
         QPushButton* button;
         const char* name;
         int left;
-    } buttons[] = {{w->bbtnMenu, "bbtnMenu", 16}, {w->bbtnSimpan, "bbtnSimpan", 79}, {w->bbtnCetak, "bbtnCetak", 142}};
+    } buttons[] = {{find<QPushButton>("bbtnMenu"), "bbtnMenu", 16},
+                   {find<QPushButton>("bbtnSimpan"), "bbtnSimpan", 79},
+                   {find<QPushButton>("bbtnCetak"), "bbtnCetak", 142}};
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->objectName(), QLatin1String(b.name));
         EXPECT_EQ(b.button->geometry(), QRect(b.left, 584, 64, 46)) << b.name;
@@ -144,25 +146,26 @@ TEST_F(MainWindowTest, WindowAsDesigned)
     }
 
     // Hidden controls stay hidden after start-up.
-    EXPECT_FALSE(w->StringGrid1->isVisible());
-    EXPECT_FALSE(w->bbtnf1jenisbbm->isVisible());
-    EXPECT_FALSE(w->bbtnf2jenisbbm->isVisible());
-    EXPECT_FALSE(w->cbxCetakTebalAlamat1->isVisibleTo(w->tabSeting));
+    EXPECT_FALSE(find<QTableWidget>("StringGrid1")->isVisible());
+    EXPECT_FALSE(find<QPushButton>("bbtnf1jenisbbm")->isVisible());
+    EXPECT_FALSE(find<QPushButton>("bbtnf2jenisbbm")->isVisible());
+    EXPECT_FALSE(find<QCheckBox>("cbxCetakTebalAlamat1")->isVisibleTo(find("tabSeting")));
     // The anchors sit one pixel above the grade edits.
-    EXPECT_EQ(w->bbtnf1jenisbbm->geometry(), QRect(536, 239, 24, 23 + 8));
-    EXPECT_EQ(w->bbtnf2jenisbbm->geometry(), QRect(536, 271, 24, 23 + 8));
-    EXPECT_EQ(w->imgf1Grade->geometry(), QRect(512, 240, 24, 26));
-    EXPECT_EQ(w->imgf2Grade->geometry(), QRect(512, 272, 24, 26));
-    EXPECT_FALSE(w->imgf1Grade->pixmap().isNull());
+    EXPECT_EQ(find<QPushButton>("bbtnf1jenisbbm")->geometry(), QRect(536, 239, 24, 23 + 8));
+    EXPECT_EQ(find<QPushButton>("bbtnf2jenisbbm")->geometry(), QRect(536, 271, 24, 23 + 8));
+    EXPECT_EQ(find<QLabel>("imgf1Grade")->geometry(), QRect(512, 240, 24, 26));
+    EXPECT_EQ(find<QLabel>("imgf2Grade")->geometry(), QRect(512, 272, 24, 26));
+    EXPECT_FALSE(find<QLabel>("imgf1Grade")->pixmap().isNull());
 
     // The grade table as designed.
-    EXPECT_EQ(w->StringGrid1->geometry(), QRect(-112, 280, 239, 208));
-    EXPECT_EQ(w->StringGrid1->rowCount(), 10);
-    EXPECT_EQ(w->StringGrid1->columnCount(), 2);
-    EXPECT_EQ(w->StringGrid1->font().pointSize(), 11);
-    EXPECT_EQ(w->StringGrid1->item(2, 0)->text(), QStringLiteral("Pertamax Turbo"));
-    EXPECT_EQ(w->StringGrid1->item(4, 1)->text(), QStringLiteral("10.500"));
-    EXPECT_TRUE(w->StringGrid1->item(5, 0)->text().isEmpty());
+    const QTableWidget* grid = find<QTableWidget>("StringGrid1");
+    EXPECT_EQ(grid->geometry(), QRect(-112, 280, 239, 208));
+    EXPECT_EQ(grid->rowCount(), 10);
+    EXPECT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(grid->font().pointSize(), 11);
+    EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("Pertamax Turbo"));
+    EXPECT_EQ(grid->item(4, 1)->text(), QStringLiteral("10.500"));
+    EXPECT_TRUE(grid->item(5, 0)->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, LabelledEditsAndCheckBoxes)
@@ -189,19 +192,19 @@ TEST_F(MainWindowTest, LabelledEditsAndCheckBoxes)
         EXPECT_EQ(box->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(box->pos(), QPoint(c.left, c.top));
     }
-    EXPECT_TRUE(w->edf1total->font().bold());
-    EXPECT_TRUE(w->captionOf(w->edf1total)->font().bold());
-    EXPECT_TRUE(w->edf2total->font().bold());
-    EXPECT_TRUE(w->captionOf(w->edf2total)->font().bold());
-    EXPECT_FALSE(w->edf1liter->font().bold());
-    EXPECT_EQ(w->edf1liter->font().pointSize(), 12);
+    EXPECT_TRUE(find<QLineEdit>("edf1total")->font().bold());
+    EXPECT_TRUE(w->captionOf(find<QLineEdit>("edf1total"))->font().bold());
+    EXPECT_TRUE(find<QLineEdit>("edf2total")->font().bold());
+    EXPECT_TRUE(w->captionOf(find<QLineEdit>("edf2total"))->font().bold());
+    EXPECT_FALSE(find<QLineEdit>("edf1liter")->font().bold());
+    EXPECT_EQ(find<QLineEdit>("edf1liter")->font().pointSize(), 12);
 
-    EXPECT_EQ(w->edImgLogo->toolTip(), QStringLiteral("Double Click untuk Browse"));
-    EXPECT_EQ(w->Label2->text(), QStringLiteral("Printer yang digunakan :"));
-    EXPECT_EQ(w->Label1->text(), QStringLiteral("print 58mm=32  76/80mm=35 (Format 1)"));
-    EXPECT_EQ(w->Label1->pos(), QPoint(288, 75));
-    EXPECT_EQ(w->cbxPrinter->geometry().topLeft(), QPoint(216, 360));
-    EXPECT_TRUE(w->cbxPrinter->isEditable());
+    EXPECT_EQ(find<QLineEdit>("edImgLogo")->toolTip(), QStringLiteral("Double Click untuk Browse"));
+    EXPECT_EQ(find<QLabel>("Label2")->text(), QStringLiteral("Printer yang digunakan :"));
+    EXPECT_EQ(find<QLabel>("Label1")->text(), QStringLiteral("print 58mm=32  76/80mm=35 (Format 1)"));
+    EXPECT_EQ(find<QLabel>("Label1")->pos(), QPoint(288, 75));
+    EXPECT_EQ(find<QComboBox>("cbxPrinter")->geometry().topLeft(), QPoint(216, 360));
+    EXPECT_TRUE(find<QComboBox>("cbxPrinter")->isEditable());
 }
 
 TEST_F(MainWindowTest, TabOrderOfEachPage)
@@ -209,11 +212,11 @@ TEST_F(MainWindowTest, TabOrderOfEachPage)
     start();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    QWidget* pages[] = {w->tabFormat1, w->tabFormat2, w->tabSeting};
+    QWidget* tabs[] = {find("tabFormat1"), find("tabFormat2"), find("tabSeting")};
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
-        w->PageControl1->setCurrentWidget(pages[p]);
-        w->PageControl1->setFocus();
+        pages()->setCurrentWidget(tabs[p]);
+        pages()->setFocus();
         std::vector<std::string> seen;
         for (std::size_t i = 0; i < kTabOrder[p].size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -233,8 +236,8 @@ TEST_F(MainWindowTest, StartupStateMatchesTheHeadlessOne)
     EXPECT_EQ(value("edf1total"), "edf1total"); // design texts do not run the recalculation
     EXPECT_EQ(value("edJmlGaris"), "ed");
     EXPECT_EQ(value("cbxPrinter"), "Kasir");
-    EXPECT_EQ(w->cbxPrinter->count(), 2);
-    EXPECT_EQ(w->cbxPrinter->itemText(1), QStringLiteral("Gudang"));
+    EXPECT_EQ(find<QComboBox>("cbxPrinter")->count(), 2);
+    EXPECT_EQ(find<QComboBox>("cbxPrinter")->itemText(1), QStringLiteral("Gudang"));
     EXPECT_EQ(w->printerComboIndex(), 0);
 
     tanko::MemoryPrinter none{{}};
@@ -248,9 +251,9 @@ TEST_F(MainWindowTest, FormEditorRejectsUnknownNames)
     create();
     tanko::testing::expectRejectsWrongNames(*w);
     w->setChecked("cbxAutoCut", true);
-    EXPECT_TRUE(w->cbxAutoCut->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("cbxAutoCut")->isChecked());
     w->setText("edf1nopol", "B 1234 XY");
-    EXPECT_EQ(w->edf1nopol->text(), QStringLiteral("B 1234 XY"));
+    EXPECT_EQ(find<QLineEdit>("edf1nopol")->text(), QStringLiteral("B 1234 XY"));
 }
 
 TEST_F(MainWindowTest, EveryFieldIsAControlOfItsKind)
@@ -278,46 +281,55 @@ TEST_F(MainWindowTest, EveryFieldIsAControlOfItsKind)
 TEST_F(MainWindowTest, AmountsFollowTyping)
 {
     start();
-    w->edf1liter->clear();
-    w->edf1hargaperliter->clear();
-    QTest::keyClicks(w->edf1liter, "12,35");
-    QTest::keyClicks(w->edf1hargaperliter, "8.900");
-    EXPECT_EQ(w->edf1total->text(), QStringLiteral("109.915"));
+    QLineEdit* liter = find<QLineEdit>("edf1liter");
+    QLineEdit* price = find<QLineEdit>("edf1hargaperliter");
+    QLineEdit* total = find<QLineEdit>("edf1total");
+    QLineEdit* cash = find<QLineEdit>("edf1tunai");
+    QLineEdit* change = find<QLineEdit>("edf1kembali");
+    QLineEdit* liter2 = find<QLineEdit>("edf2liter");
+    QLineEdit* total2 = find<QLineEdit>("edf2total");
+    liter->clear();
+    price->clear();
+    QTest::keyClicks(liter, "12,35");
+    QTest::keyClicks(price, "8.900");
+    EXPECT_EQ(total->text(), QStringLiteral("109.915"));
 
-    w->edf1tunai->clear();
-    QTest::keyClicks(w->edf1tunai, "150.000");
-    EXPECT_EQ(w->edf1kembali->text(), QStringLiteral("40.085"));
+    cash->clear();
+    QTest::keyClicks(cash, "150.000");
+    EXPECT_EQ(change->text(), QStringLiteral("40.085"));
 
     // A new total leaves the change until the cash is edited again.
-    w->edf1liter->setText(QStringLiteral("2"));
-    EXPECT_EQ(w->edf1total->text(), QStringLiteral("17.800"));
-    EXPECT_EQ(w->edf1kembali->text(), QStringLiteral("40.085"));
-    QTest::keyClick(w->edf1tunai, Qt::Key_Backspace);
-    EXPECT_EQ(w->edf1kembali->text(), QStringLiteral("-2.800")); // cash "150.00" reads 15000
+    liter->setText(QStringLiteral("2"));
+    EXPECT_EQ(total->text(), QStringLiteral("17.800"));
+    EXPECT_EQ(change->text(), QStringLiteral("40.085"));
+    QTest::keyClick(cash, Qt::Key_Backspace);
+    EXPECT_EQ(change->text(), QStringLiteral("-2.800")); // cash "150.00" reads 15000
 
     w->setText("edf2liter", "");
     w->setText("edf2hargaperliter", "9400");
     w->setText("edf2liter", "11,8");
-    EXPECT_EQ(w->edf2total->text(), QStringLiteral("110.920"));
-    w->edf2liter->setText(QStringLiteral("abc"));
-    EXPECT_EQ(w->edf2total->text(), QStringLiteral("0"));
+    EXPECT_EQ(total2->text(), QStringLiteral("110.920"));
+    liter2->setText(QStringLiteral("abc"));
+    EXPECT_EQ(total2->text(), QStringLiteral("0"));
 }
 
 TEST_F(MainWindowTest, NumericSettingsLimitTypingOnly)
 {
     start();
-    w->edJmlGaris->clear();
-    QTest::keyClicks(w->edJmlGaris, "356");
-    EXPECT_EQ(w->edJmlGaris->text(), QStringLiteral("35"));
-    w->edsetingprinterfeed->clear();
-    QTest::keyClicks(w->edsetingprinterfeed, "79");
-    EXPECT_EQ(w->edsetingprinterfeed->text(), QStringLiteral("7"));
+    QLineEdit* lines = find<QLineEdit>("edJmlGaris");
+    QLineEdit* feed = find<QLineEdit>("edsetingprinterfeed");
+    lines->clear();
+    QTest::keyClicks(lines, "356");
+    EXPECT_EQ(lines->text(), QStringLiteral("35"));
+    feed->clear();
+    QTest::keyClicks(feed, "79");
+    EXPECT_EQ(feed->text(), QStringLiteral("7"));
 
     w->setText("edJmlGaris", "123"); // a file may hold more
-    EXPECT_EQ(w->edJmlGaris->text(), QStringLiteral("123"));
-    w->edJmlGaris->end(false);
-    QTest::keyClicks(w->edJmlGaris, "4");
-    EXPECT_EQ(w->edJmlGaris->text(), QStringLiteral("123"));
+    EXPECT_EQ(lines->text(), QStringLiteral("123"));
+    lines->end(false);
+    QTest::keyClicks(lines, "4");
+    EXPECT_EQ(lines->text(), QStringLiteral("123"));
 }
 
 TEST_F(MainWindowTest, PrinterBoxMatchesNamesWithoutCase)
@@ -329,25 +341,25 @@ TEST_F(MainWindowTest, PrinterBoxMatchesNamesWithoutCase)
 
     w->setText("cbxPrinter", "Printer Lain");
     EXPECT_EQ(w->printerComboIndex(), -1);
-    EXPECT_EQ(w->cbxPrinter->currentIndex(), -1);
+    EXPECT_EQ(find<QComboBox>("cbxPrinter")->currentIndex(), -1);
     EXPECT_EQ(value("cbxPrinter"), "Printer Lain");
-    EXPECT_EQ(w->cbxPrinter->count(), 2);
+    EXPECT_EQ(find<QComboBox>("cbxPrinter")->count(), 2);
 }
 
 TEST_F(MainWindowTest, PrintButtonRunsTheCommandGuarded)
 {
     start();
-    QTest::mouseClick(w->bbtnCetak, Qt::LeftButton); // no command yet: nothing happens
+    QTest::mouseClick(find<QPushButton>("bbtnCetak"), Qt::LeftButton); // no command yet: nothing happens
     int calls = 0;
     w->setPrintCommand([&] {
         ++calls;
         throw PrinterError("Printer \"X\" tidak ditemukan.");
     });
-    const auto shown = withModals([&] { QTest::mouseClick(w->bbtnCetak, Qt::LeftButton); });
+    const auto shown = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnCetak"), Qt::LeftButton); });
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].text, QStringLiteral("Printer \"X\" tidak ditemukan."));
 
-    const auto menu = withModals([&] { QTest::mouseClick(w->bbtnMenu, Qt::LeftButton); });
+    const auto menu = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnMenu"), Qt::LeftButton); });
     EXPECT_TRUE(menu.empty()) << describe(menu);
 }

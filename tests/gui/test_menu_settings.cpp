@@ -53,25 +53,25 @@ TEST_F(MenuSettingsTest, NumericSettingsTakeDigitsOnly)
 {
     startActive();
     struct Case {
-        QLineEdit* TFormMain::*edit;
+        const char* edit;
         const char* typed;
         const char* result;
     };
     const Case cases[] = {
-        {&TFormMain::edsetingprinterfeed, "a-+ .,", ""},
-        {&TFormMain::edsetingprinterfeed, "7", "7"},
-        {&TFormMain::edsetingprinterfeed, "79", "7"},
-        {&TFormMain::edsetingprinterfeed, "x5y", "5"},
-        {&TFormMain::edJmlGaris, "3a5", "35"},
-        {&TFormMain::edJmlGaris, "-32", "32"},
-        {&TFormMain::edJmlGaris, "356", "35"},
-        {&TFormMain::edJmlGaris, "\u0663\u0665", ""}, // Arabic-Indic digits are no numbers here
-        {&TFormMain::edSpasiFormat2, "e9", "9"},
-        {&TFormMain::edSpasiTotal, "!2", "2"},
-        {&TFormMain::edSpasiTotalNilai, "O0", "0"},
+        {"edsetingprinterfeed", "a-+ .,", ""},
+        {"edsetingprinterfeed", "7", "7"},
+        {"edsetingprinterfeed", "79", "7"},
+        {"edsetingprinterfeed", "x5y", "5"},
+        {"edJmlGaris", "3a5", "35"},
+        {"edJmlGaris", "-32", "32"},
+        {"edJmlGaris", "356", "35"},
+        {"edJmlGaris", "\u0663\u0665", ""}, // Arabic-Indic digits are no numbers here
+        {"edSpasiFormat2", "e9", "9"},
+        {"edSpasiTotal", "!2", "2"},
+        {"edSpasiTotalNilai", "O0", "0"},
     };
     for (const Case& c : cases) {
-        QLineEdit* e = w.get()->*c.edit;
+        QLineEdit* e = find<QLineEdit>(c.edit);
         SCOPED_TRACE(e->objectName().toStdString() + " <- " + c.typed);
         e->clear();
         e->setFocus();
@@ -80,42 +80,44 @@ TEST_F(MenuSettingsTest, NumericSettingsTakeDigitsOnly)
     }
 
     // Backspace and Tab still act.
-    w->edsetingprinterfeed->setText(QStringLiteral("4"));
-    w->edsetingprinterfeed->setFocus();
-    w->edsetingprinterfeed->end(false);
-    QTest::keyClick(w->edsetingprinterfeed, Qt::Key_Backspace);
-    EXPECT_EQ(w->edsetingprinterfeed->text(), QString());
-    QTest::keyClick(w->edsetingprinterfeed, Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), w->edsetingprinterfeed);
+    QLineEdit* feed = find<QLineEdit>("edsetingprinterfeed");
+    feed->setText(QStringLiteral("4"));
+    feed->setFocus();
+    feed->end(false);
+    QTest::keyClick(feed, Qt::Key_Backspace);
+    EXPECT_EQ(feed->text(), QString());
+    QTest::keyClick(feed, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), feed);
 
     // A letter read from a file stays, but no letter can be added to it.
     w->setText("edJmlGaris", "x");
-    w->edJmlGaris->setFocus();
-    w->edJmlGaris->end(false);
-    QTest::keyClicks(w->edJmlGaris, "a");
-    EXPECT_EQ(w->edJmlGaris->text(), QStringLiteral("x"));
+    QLineEdit* lines = find<QLineEdit>("edJmlGaris");
+    lines->setFocus();
+    lines->end(false);
+    QTest::keyClicks(lines, "a");
+    EXPECT_EQ(lines->text(), QStringLiteral("x"));
 }
 
 TEST_F(MenuSettingsTest, PastingIsFilteredLikeTyping)
 {
     startActive();
     struct Case {
-        QLineEdit* TFormMain::*edit;
+        const char* edit;
         const char* pasted;
         const char* result;
     };
     const Case cases[] = {
-        {&TFormMain::edsetingprinterfeed, "a", ""},
-        {&TFormMain::edsetingprinterfeed, "-", ""},
-        {&TFormMain::edsetingprinterfeed, "5", "5"},
-        {&TFormMain::edsetingprinterfeed, "55", ""},
-        {&TFormMain::edJmlGaris, "-1", ""},
-        {&TFormMain::edJmlGaris, "3 2", ""},
-        {&TFormMain::edJmlGaris, "32", "32"},
-        {&TFormMain::edSpasiTotal, "1a", ""},
+        {"edsetingprinterfeed", "a", ""},
+        {"edsetingprinterfeed", "-", ""},
+        {"edsetingprinterfeed", "5", "5"},
+        {"edsetingprinterfeed", "55", ""},
+        {"edJmlGaris", "-1", ""},
+        {"edJmlGaris", "3 2", ""},
+        {"edJmlGaris", "32", "32"},
+        {"edSpasiTotal", "1a", ""},
     };
     for (const Case& c : cases) {
-        QLineEdit* e = w.get()->*c.edit;
+        QLineEdit* e = find<QLineEdit>(c.edit);
         SCOPED_TRACE(e->objectName().toStdString() + " <- " + c.pasted);
         e->clear();
         e->setFocus();
@@ -133,19 +135,19 @@ TEST_F(MenuSettingsTest, LogoBrowser)
     startActive();
     const QString logo = dir.filePath(QStringLiteral("logo.png"));
     ASSERT_TRUE(writeFile(logo, "not checked here"));
-    w->edImgLogo->setText(QStringLiteral("typed.bmp"));
+    find<QLineEdit>("edImgLogo")->setText(QStringLiteral("typed.bmp"));
 
-    auto shown = withModals([&] { QTest::mouseDClick(w->edImgLogo, Qt::LeftButton); }, {cancel()});
+    auto shown = withModals([&] { QTest::mouseDClick(find<QLineEdit>("edImgLogo"), Qt::LeftButton); }, {cancel()});
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, QStringLiteral("OpenPictureDialog1"));
-    EXPECT_EQ(w->edImgLogo->text(), QStringLiteral("typed.bmp"));
-    EXPECT_EQ(w->OpenPictureDialog1->nameFilters(),
+    EXPECT_EQ(find<QLineEdit>("edImgLogo")->text(), QStringLiteral("typed.bmp"));
+    EXPECT_EQ(find<QFileDialog>("OpenPictureDialog1")->nameFilters(),
               QStringList({"Graphic (*.png *.bmp)", "Portable Network Graphic (*.png)", "Bitmaps (*.bmp)"}));
-    EXPECT_TRUE(w->OpenPictureDialog1->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_TRUE(find<QFileDialog>("OpenPictureDialog1")->testOption(QFileDialog::DontUseNativeDialog));
 
-    shown = withModals([&] { QTest::mouseDClick(w->edImgLogo, Qt::LeftButton); }, {chooseFile(logo)});
+    shown = withModals([&] { QTest::mouseDClick(find<QLineEdit>("edImgLogo"), Qt::LeftButton); }, {chooseFile(logo)});
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
-    EXPECT_EQ(w->edImgLogo->text(), logo);
+    EXPECT_EQ(find<QLineEdit>("edImgLogo")->text(), logo);
 }
 
 TEST_F(MenuSettingsTest, MenuItemsInOrder)
@@ -167,7 +169,7 @@ TEST_F(MenuSettingsTest, MenuItemsInOrder)
         {"MenuItem9", nullptr, false},
         {"MenuItemKeluar", "Keluar", false},
     };
-    const QList<QAction*> actions = w->PopupMenu1->actions();
+    const QList<QAction*> actions = find<QMenu>("PopupMenu1")->actions();
     ASSERT_EQ(actions.size(), qsizetype(std::size(expected)));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const Item& e = expected[i];
@@ -187,13 +189,13 @@ TEST_F(MenuSettingsTest, MenuCommands)
     startActive();
     int printed = 0;
     w->setPrintCommand([&] { ++printed; });
-    EXPECT_EQ(firstModalOf(w->MenuItemBuka), QStringLiteral("OpenDialog1"));
-    EXPECT_EQ(firstModalOf(w->MenuItemSimpanDataDgNama), QStringLiteral("SaveDialog1"));
-    w->MenuItemCetak->trigger();
+    EXPECT_EQ(firstModalOf(find<QAction>("MenuItemBuka")), QStringLiteral("OpenDialog1"));
+    EXPECT_EQ(firstModalOf(find<QAction>("MenuItemSimpanDataDgNama")), QStringLiteral("SaveDialog1"));
+    find<QAction>("MenuItemCetak")->trigger();
     EXPECT_EQ(printed, 1);
 
     w->setText("edf1nopol", "B 1 XY");
-    const auto shown = withModals([&] { w->MenuItemSimpan->trigger(); });
+    const auto shown = withModals([&] { find<QAction>("MenuItemSimpan")->trigger(); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].text, QStringLiteral("Data telah disimpan"));
     EXPECT_EQ(fileBytes(dataFile()), encodeDataLines(serializeForm(*w)));
@@ -205,7 +207,7 @@ TEST_F(MenuSettingsTest, KeluarClosesWithoutSaving)
     const QByteArray stored = fileBytes(dataFile());
     w->setText("edf1nopol", "NOT SAVED");
     QApplication::setQuitOnLastWindowClosed(false);
-    const auto shown = withModals([&] { w->MenuItemKeluar->trigger(); });
+    const auto shown = withModals([&] { find<QAction>("MenuItemKeluar")->trigger(); });
     QApplication::setQuitOnLastWindowClosed(true);
     EXPECT_TRUE(shown.empty()) << describe(shown);
     EXPECT_FALSE(w->isVisible());
@@ -215,7 +217,7 @@ TEST_F(MenuSettingsTest, KeluarClosesWithoutSaving)
 TEST_F(MenuSettingsTest, AboutBox)
 {
     startActive();
-    const auto shown = withModals([&] { w->MenuItemTentangProgram->trigger(); }, {[](QWidget* m) {
+    const auto shown = withModals([&] { find<QAction>("MenuItemTentangProgram")->trigger(); }, {[](QWidget* m) {
                                       auto* box = qobject_cast<QMessageBox*>(m);
                                       ASSERT_NE(box, nullptr);
                                       EXPECT_EQ(box->icon(), QMessageBox::Information);
@@ -237,30 +239,32 @@ TEST_F(MenuSettingsTest, AboutBox)
 TEST_F(MenuSettingsTest, WhereTheMenuOpens)
 {
     startActive();
+    QMenu* menu = find<QMenu>("PopupMenu1");
+    QPushButton* button = find<QPushButton>("bbtnMenu");
     // Room below the button on the small offscreen screen, so the menu is
     // not pushed back onto it.
     w->move(0, -400);
-    QTest::mouseClick(w->bbtnMenu, Qt::LeftButton);
-    ASSERT_TRUE(w->PopupMenu1->isVisible());
-    EXPECT_EQ(w->PopupMenu1->pos(), w->bbtnMenu->mapToGlobal(QPoint(0, w->bbtnMenu->height())));
-    w->PopupMenu1->hide();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+    menu->hide();
 
     // A right click on a page's free area or on a caption opens it at the
     // pointer; the edits keep their own menu.
     w->move(0, 0);
-    rightClick(w->tabFormat1, QPoint(20, 20));
-    ASSERT_TRUE(w->PopupMenu1->isVisible());
-    EXPECT_EQ(w->PopupMenu1->pos(), w->tabFormat1->mapToGlobal(QPoint(20, 20)));
-    w->PopupMenu1->hide();
+    rightClick(find("tabFormat1"), QPoint(20, 20));
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), find("tabFormat1")->mapToGlobal(QPoint(20, 20)));
+    menu->hide();
 
-    rightClick(w->captionOf(w->edf1nopol), QPoint(2, 2));
-    EXPECT_TRUE(w->PopupMenu1->isVisible());
-    w->PopupMenu1->hide();
+    rightClick(w->captionOf(find<QLineEdit>("edf1nopol")), QPoint(2, 2));
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
 
     QTimer::singleShot(0, [] {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     });
-    rightClick(w->edf1nopol, QPoint(2, 2));
-    EXPECT_FALSE(w->PopupMenu1->isVisible());
+    rightClick(find<QLineEdit>("edf1nopol"), QPoint(2, 2));
+    EXPECT_FALSE(menu->isVisible());
 }

@@ -3,11 +3,13 @@
 #include "receipts/format1/format1.h"
 
 #include "engine/layout.h"
+#include "support/expected_receipts.h"
 
 #include <algorithm>
 
 using namespace tanko;
 using namespace tanko::testing;
+using namespace tanko::expected;
 using tanko::format1::CetakModelC;
 using tanko::format1::CetakModelD;
 using tanko::format1::CetakModelE;
@@ -15,49 +17,9 @@ using tanko::format1::CetakModelF;
 
 namespace {
 
-const std::string kNormal("\x1b\x21\x00", 3);
-const std::string kDoubleHeight = "\x1b\x21\x10";
-const std::string kFontBDoubleHeight = "\x1b\x21\x11";
-const std::string kDoubleWidth = "\x1b\x21\x20";
-const std::string kDoubleSize = "\x1b\x21\x30";
-const std::string kUnderline = "\x1b\x2d\x31";
-const std::string kCut("\x1d\x56\x42\x00", 4);
-
-std::string line(char c, std::size_t n)
-{
-    return std::string(n, c) + "\r\n";
-}
-
 // Default data, row by row as the tables give it; the last three rows are the
 // feed lines of "3".
-const std::vector<std::string> kModelCDefault = {
-    kDoubleWidth,
-    "SPBU.54.631.08",
-    kNormal,
-    "\r\n",
-    "JL.RAYA GLAMES NO.379\r\n",
-    "MADIUN-JATIM\r\n",
-    "TELP.0351-492457\r\n",
-    "\r\n",
-    "KAMIS, 10 Mei 2018 13:09:01\r\n",
-    line('\xc4', 32), // 9
-    "No. Nota     : 1962\r\n",
-    "Jenis BBM    : Pertamax\r\n",
-    "Harga/liter  : Rp.      8.900\r\n",
-    "Liter        :          12,35\r\n",
-    kDoubleHeight, // 14
-    "Total        : Rp.    110.000",
-    kNormal,
-    "\r\n",
-    line('\xcd', 32), // 18
-    "Tunai        : Rp.    150.000\r\n",
-    "Kembali      : Rp.       0000\r\n",
-    "\r\n",
-    "Nopol        : W1234KK\r\n",
-    "Operator     : KATAK\r\n",
-    "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n",
-};
+const Rows kModelCDefault = concat({{kDoubleWidth, "SPBU.54.631.08", kNormal, kCrLf}, kReceiptNumberBody, kThreeFeeds});
 
 std::vector<std::string> modelDDefault()
 {
@@ -68,65 +30,52 @@ std::vector<std::string> modelDDefault()
 }
 const std::vector<std::string> kModelDDefault = modelDDefault();
 
-const std::vector<std::string> kModelEDefault = {
-    kFontBDoubleHeight,
-    "SPBU.54.631.08",
-    kNormal,
-    "\r\n",
-    "JL.RAYA GLAMES NO.379\r\n",
-    "MADIUN-JATIM\r\n",
-    "TELP.0351-492457\r\n",
-    "\r\n",
-    "KAMIS, 10 Mei 2018 13:09:01\r\n",
-    line('-', 32), // 9
-    "Nomor Printer: 5\r\n",
-    "Nomor Selang : 3\r\n",
-    "Jenis BBM    : Pertamax\r\n",
-    "Plat Nomor   : W1234KK\r\n",
-    "Perusahaan   : \r\n",
-    "Pengemudi    : \r\n",
-    "KM           : \r\n",
-    "Liter        :         12,35\r\n", // 17
-    "Harga/liter  : Rp.     8.900\r\n",
-    "Total        : Rp.", // 19
-    kDoubleSize,
-    kUnderline,
-    "110.000", // 22: longer than 6, sent whole
-    kNormal,
-    "\r\n",
-    line('=', 32), // 25
-    "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n",
-};
+const Rows kModelEDefault = concat({
+    {kFontBDoubleHeight, "SPBU.54.631.08", kNormal, kCrLf},
+    kAddressBlock,
+    {line('-', 32), // 9
+     "Nomor Printer: 5\r\n",
+     "Nomor Selang : 3\r\n",
+     "Jenis BBM    : Pertamax\r\n",
+     "Plat Nomor   : W1234KK\r\n",
+     "Perusahaan   : \r\n",
+     "Pengemudi    : \r\n",
+     "KM           : \r\n",
+     "Liter        :         12,35\r\n", // 17
+     "Harga/liter  : Rp.     8.900\r\n",
+     "Total        : Rp.", // 19
+     kDoubleSize,
+     kUnderline,
+     "110.000", // 22: longer than 6, sent whole
+     kNormal,
+     kCrLf,
+     line('=', 32)}, // 25
+    kNotesBlock,
+    kThreeFeeds,
+});
 
-const std::vector<std::string> kModelFDefault = {
-    kDoubleHeight,
-    "SPBU.54.631.08",
-    kNormal,
-    "\r\n",
-    "JL.RAYA GLAMES NO.379\r\n",
-    "MADIUN-JATIM\r\n",
-    "TELP.0351-492457\r\n",
-    "\r\n",
-    "KAMIS, 10 Mei 2018 13:09:01\r\n",
-    line('\xc4', 32), // 9
+// Model F's rows between separator line 1 and the Total line.
+const Rows kModelFRows = {
     "Nomor Pompa  : 5\r\n",
     "Nomor Selang : 3\r\n",
     "Nomor Nota   : 1962\r\n",
     "Jenis BBM    : Pertamax\r\n",
     "Liter        :          12,35\r\n",
     "Harga/liter  : Rp.      8.900\r\n",
-    kDoubleHeight, // 16
-    "Total        : Rp.    110.000",
-    kNormal,
-    "\r\n",
-    line('\xcd', 32), // 20
-    "\r\n",
-    "Nopol        : W1234KK\r\n",
-    "Operator     : KATAK\r\n",
-    "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n",
 };
+
+const Rows kModelFDefault = concat({
+    {kDoubleHeight, "SPBU.54.631.08", kNormal, kCrLf},
+    kAddressBlock,
+    {line('\xc4', 32)}, // 9
+    kModelFRows,
+    kTotalLine, // 16
+    {line('\xcd', 32), // 20
+     kCrLf},
+    kVehicleBlock,
+    kNotesBlock,
+    kThreeFeeds,
+});
 
 struct Model {
     const char* name;
@@ -168,13 +117,9 @@ std::vector<std::string> edited(std::vector<std::string> rows, std::vector<Edit>
 
 TEST(Format1ModelsCDEF, DefaultDataRowByRow)
 {
-    const FormTable form = defaultReceiptData();
     for (const auto& m : kModels) {
-        ReceiptRun run;
-        run.print(m.print, form);
-        EXPECT_TRUE(sameChunks(run.chunks, m.rows)) << "model " << m.name;
-        EXPECT_EQ(run.error, "") << "model " << m.name;
-        EXPECT_EQ(run.printer.documents().back().title, "Struk SPBU");
+        SCOPED_TRACE(m.name);
+        expectReceipt(m.print, defaultReceiptData(), m.rows);
     }
     // Model E's narrower columns end in column 28.
     EXPECT_EQ(kModelEDefault[17].size(), 28u + 2u);
@@ -193,16 +138,12 @@ TEST(Format1ModelsCDEF, EveryOptionalTextEmpty)
 
     // The empty station number sends nothing between its mode commands, and
     // the empty first address line is still an empty line.
-    const std::vector<std::string> modelC = {
-        kDoubleWidth, kNormal, "\r\n", "\r\n",
-        line('\xc4', 32),
-        "No. Nota     : 1962\r\n",
-        "Jenis BBM    : Pertamax\r\n",
-        "Harga/liter  : Rp.      8.900\r\n",
-        "Liter        :          12,35\r\n",
-        kDoubleHeight, "Total        : Rp.    110.000", kNormal, "\r\n",
-        line('\xcd', 32), // the last body row
-    };
+    const Rows modelC = concat({
+        {kDoubleWidth, kNormal, "\r\n", "\r\n", line('\xc4', 32)},
+        kReceiptNumberRows,
+        kTotalLine,
+        {line('\xcd', 32)}, // the last body row
+    });
     std::vector<std::string> modelD = modelC;
     modelD[4] = line('-', 32);
     modelD[13] = line('=', 32);
@@ -221,26 +162,18 @@ TEST(Format1ModelsCDEF, EveryOptionalTextEmpty)
         "Total        : Rp.", kDoubleSize, kUnderline, "110.000", kNormal, "\r\n",
         line('=', 32),
     };
-    const std::vector<std::string> modelF = {
-        kDoubleHeight, kNormal, "\r\n", "\r\n",
-        line('\xc4', 32),
-        "Nomor Pompa  : 5\r\n",
-        "Nomor Selang : 3\r\n",
-        "Nomor Nota   : 1962\r\n",
-        "Jenis BBM    : Pertamax\r\n",
-        "Liter        :          12,35\r\n",
-        "Harga/liter  : Rp.      8.900\r\n",
-        kDoubleHeight, "Total        : Rp.    110.000", kNormal, "\r\n",
-        line('\xcd', 32),
-        "\r\n", // the empty line stays without a vehicle block
-    };
+    const Rows modelF = concat({
+        {kDoubleHeight, kNormal, "\r\n", "\r\n", line('\xc4', 32)},
+        kModelFRows,
+        kTotalLine,
+        {line('\xcd', 32), "\r\n"}, // the empty line stays without a vehicle block
+    });
     const std::pair<ReceiptRoutine, const std::vector<std::string>*> cases[] = {
         {&CetakModelC, &modelC}, {&CetakModelD, &modelD}, {&CetakModelE, &modelE}, {&CetakModelF, &modelF}};
     char name = 'C';
     for (const auto& [routine, expected] : cases) {
-        ReceiptRun run;
-        run.print(routine, form);
-        EXPECT_TRUE(sameChunks(run.chunks, *expected)) << "model " << name++;
+        SCOPED_TRACE(::testing::Message() << "model " << name++);
+        expectReceipt(routine, form, *expected);
     }
 }
 
@@ -348,85 +281,30 @@ TEST(Format1ModelsCDEF, Variations)
     };
 
     for (const auto& c : cases) {
-        FormTable form = defaultReceiptData();
-        for (const auto& [name, value] : c.texts)
-            form.setText(name, value);
-        for (const auto& [name, value] : c.checks)
-            form.setChecked(name, value);
-        ReceiptRun run;
-        run.state.jml_garis = c.jmlGaris;
-        run.print(c.model.print, form);
-        EXPECT_TRUE(sameChunks(run.chunks, edited(c.model.rows, c.edits))) << "model " << c.model.name << ": "
-                                                                            << c.name;
-        EXPECT_EQ(run.error, "") << "model " << c.model.name << ": " << c.name;
-    }
-}
-
-TEST(Format1ModelsCDEF, FeedAndCut)
-{
-    struct Case {
-        const char* feed;
-        bool cut;
-        std::vector<std::string> tail;
-    };
-    const Case cases[] = {
-        {"3", true, {"\r\n", "\r\n", "\r\n", kCut}},
-        {"0", true, {kCut}},
-        {"", true, {kCut}},
-        {"x", false, {}},
-        {"1", false, {"\r\n"}},
-    };
-    for (const auto& m : kModels) {
-        for (const auto& c : cases) {
-            FormTable form = defaultReceiptData();
-            form.setText("edsetingprinterfeed", c.feed);
-            form.setChecked("cbxAutoCut", c.cut);
-            ReceiptRun run;
-            run.print(m.print, form);
-            std::vector<std::string> expected(m.rows.begin(), m.rows.end() - 3);
-            expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-            EXPECT_TRUE(sameChunks(run.chunks, expected))
-                << "model " << m.name << " feed \"" << c.feed << "\" cut " << c.cut;
-        }
-    }
-}
-
-TEST(Format1ModelsCDEF, LogoBlockComesFirst)
-{
-    const FormTable form = defaultReceiptData();
-    for (const auto& m : kModels) {
-        FakeLogo logo("<logo bytes>");
-        ReceiptRun run;
-        run.print(m.print, form, &logo);
-        std::vector<std::string> expected = {"\x1b\x40", "<logo bytes>"};
-        expected.insert(expected.end(), m.rows.begin(), m.rows.end());
-        EXPECT_TRUE(sameChunks(run.chunks, expected)) << "model " << m.name;
-        EXPECT_EQ(logo.saves, 1);
-        EXPECT_TRUE(logo.lastEncoder.expired()) << "model " << m.name;
+        SCOPED_TRACE(::testing::Message() << "model " << c.model.name << ": " << c.name);
+        expectReceipt(c.model.print, changed(defaultReceiptData(), c.texts, c.checks), edited(c.model.rows, c.edits),
+                      c.jmlGaris);
     }
 }
 
 TEST(Format1ModelsCDEF, FailingSpacingClosesAfterTheModeCommands)
 {
+    // C, D and F stop right after ESC ! 0x10.
+    expectBadSpacingStopsAtTheTotal(&CetakModelC, kModelCDefault, 15);
+    expectBadSpacingStopsAtTheTotal(&CetakModelD, kModelDDefault, 15);
+    expectBadSpacingStopsAtTheTotal(&CetakModelF, kModelFDefault, 17);
+
+    // E stops after "Total        : Rp.", ESC ! 0x30 and ESC - 1, and never
+    // reads the label spacing.
     struct Case {
-        const Model& model;
         const char* spasiTotal;
         const char* spasiNilai;
-        const char* message;  // empty: the receipt prints in full
-        std::size_t rowsKept; // default rows the document holds on failure
+        const char* message; // empty: the receipt prints in full
     };
-    // C, D and F stop right after ESC ! 0x10; E after "Total        : Rp.",
-    // ESC ! 0x30 and ESC - 1, and never reads the label spacing.
     const Case cases[] = {
-        {kModels[0], "", "0", "\"\" is an invalid integer", 15},
-        {kModels[0], "0", "", "\"\" is an invalid integer", 15},
-        {kModels[1], "x", "y", "\"x\" is an invalid integer", 15}, // label spacing converted first
-        {kModels[1], "0", "1a", "\"1a\" is an invalid integer", 15},
-        {kModels[2], "0", "", "\"\" is an invalid integer", 22},
-        {kModels[2], "x", "y", "\"y\" is an invalid integer", 22},
-        {kModels[2], "", "0", "", 0},
-        {kModels[3], "", "0", "\"\" is an invalid integer", 17},
-        {kModels[3], "0", "-", "\"-\" is an invalid integer", 17},
+        {"0", "", "\"\" is an invalid integer"},
+        {"x", "y", "\"y\" is an invalid integer"},
+        {"", "0", ""},
     };
     for (const auto& c : cases) {
         FormTable form = defaultReceiptData();
@@ -434,13 +312,10 @@ TEST(Format1ModelsCDEF, FailingSpacingClosesAfterTheModeCommands)
         form.setText("edSpasiTotalNilai", c.spasiNilai);
         form.setChecked("cbxAutoCut", true);
         ReceiptRun run;
-        run.print(c.model.print, form);
-        std::vector<std::string> expected(c.model.rows.begin(), c.model.rows.begin() + c.rowsKept);
-        if (c.rowsKept == 0) {
-            expected.assign(c.model.rows.begin(), c.model.rows.end());
-            expected.push_back(kCut);
-        }
-        EXPECT_TRUE(sameChunks(run.chunks, expected)) << "model " << c.model.name << ": " << c.message;
-        EXPECT_EQ(run.error, c.message) << "model " << c.model.name;
+        run.print(&CetakModelE, form);
+        const Rows expected = *c.message == '\0' ? concat({kModelEDefault, {kCut}})
+                                                 : Rows(kModelEDefault.begin(), kModelEDefault.begin() + 22);
+        EXPECT_TRUE(sameChunks(run.chunks, expected)) << c.message;
+        EXPECT_EQ(run.error, c.message);
     }
 }

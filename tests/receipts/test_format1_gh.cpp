@@ -3,24 +3,18 @@
 #include "receipts/format1/format1.h"
 
 #include "engine/layout.h"
+#include "support/expected_receipts.h"
 
 #include <functional>
 
 using namespace tanko;
 using namespace tanko::testing;
+using namespace tanko::expected;
 using tanko::format1::CetakModelG;
 using tanko::format1::CetakModelH;
 
 namespace {
 
-using Rows = std::vector<std::string>;
-
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
-
-const std::string kNormal("\x1b\x21\x00", 3);
-const std::string kDoubleHeight = "\x1b\x21\x10";
-const std::string kDoubleWidth = "\x1b\x21\x20";
-const std::string kCut("\x1d\x56\x42\x00", 4);
 const std::string C4x32(32, '\xc4');
 const std::string CDx32(32, '\xcd');
 
@@ -29,66 +23,42 @@ namespace g {
 enum : std::size_t { Station = 1, Alamat1 = 4, Alamat2 = 5, Telepon = 6, Date = 8, BlankLine = 9, Total = 16,
                      Separator = 19, Nopol = 21, Operator = 22, Note1 = 23, Feed = 24 };
 }
-const Rows kModelGDefault = {
-    kDoubleHeight,
-    blanks(9) + "SPBU.54.631.08" + blanks(9),
-    kNormal,
-    "\r\n",
-    blanks(5) + "JL.RAYA GLAMES NO.379" + blanks(6) + "\r\n",
-    blanks(10) + "MADIUN-JATIM" + blanks(10) + "\r\n",
-    blanks(8) + "TELP.0351-492457" + blanks(8) + "\r\n",
-    "\r\n",
-    "KAMIS, 10 Mei 2018 13:09:01\r\n",
-    blanks(32) + "\r\n",
-    "Nomor Selang : 3\r\n",
-    "Nomor Nota   : 1962\r\n",
-    "Jenis BBM    : Pertamax\r\n",
-    "Liter        :          12,35\r\n",
-    "Harga/liter  : Rp.      8.900\r\n",
-    kDoubleHeight,
-    "Total        : Rp.    110.000",
-    kNormal,
-    "\r\n",
-    C4x32 + "\r\n",
-    "\r\n",
-    "Nopol        : W1234KK\r\n",
-    "Operator     : KATAK\r\n",
-    " Terimakasih dan selamat jalan  \r\n",
-    "\r\n", "\r\n", "\r\n", // feed "3"
-};
+const Rows kModelGDefault = concat({
+    {kDoubleHeight, blanks(9) + "SPBU.54.631.08" + blanks(9), kNormal, kCrLf,
+     blanks(5) + "JL.RAYA GLAMES NO.379" + blanks(6) + "\r\n",
+     blanks(10) + "MADIUN-JATIM" + blanks(10) + "\r\n",
+     blanks(8) + "TELP.0351-492457" + blanks(8) + "\r\n",
+     "\r\n",
+     "KAMIS, 10 Mei 2018 13:09:01\r\n",
+     blanks(32) + "\r\n",
+     "Nomor Selang : 3\r\n",
+     "Nomor Nota   : 1962\r\n",
+     "Jenis BBM    : Pertamax\r\n",
+     "Liter        :          12,35\r\n",
+     "Harga/liter  : Rp.      8.900\r\n"},
+    kTotalLine,
+    {C4x32 + "\r\n", kCrLf},
+    kVehicleBlock,
+    {" Terimakasih dan selamat jalan  \r\n"},
+    kThreeFeeds,
+});
 
 namespace h {
 enum : std::size_t { Station = 1, Alamat1 = 5, Alamat2 = 8, Separator1 = 12, Liter = 16, Total = 17,
                      Separator2 = 18, Tunai = 19, Kembali = 20, Nopol = 22, Note1 = 24, Feed = 25 };
 }
-const Rows kModelHDefault = {
-    kDoubleWidth,
-    "SPBU.54.631.08",
-    kNormal,
-    "\r\n",
-    kDoubleWidth,
-    "JL.RAYA GLAMES NO.379",
-    kNormal,
-    "\r\n",
-    "MADIUN-JATIM\r\n",
-    "TELP.0351-492457\r\n",
-    "\r\n",
-    "KAMIS, 10 Mei 2018 13:09:01\r\n",
-    C4x32 + "\r\n",
-    "No. Nota     : 1962\r\n",
-    "Jenis BBM    : Pertamax\r\n",
-    "Harga/liter  : Rp.      8.900\r\n",
-    "Liter        :          12,35\r\n",
-    "Total        : Rp.    110.000\r\n",
-    CDx32 + "\r\n",
-    "Tunai        : Rp.    150.000\r\n",
-    "Kembali      : Rp.       0000\r\n",
-    "\r\n",
-    "Nopol        : W1234KK\r\n",
-    "Operator     : KATAK\r\n",
-    "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n",
-};
+const Rows kModelHDefault = concat({
+    {kDoubleWidth, "SPBU.54.631.08", kNormal, kCrLf},
+    {kDoubleWidth, "JL.RAYA GLAMES NO.379", kNormal, kCrLf},
+    Rows(kAddressBlock.begin() + 1, kAddressBlock.end()), // address line 2 on
+    {C4x32 + "\r\n"},
+    kReceiptNumberRows,
+    {"Total        : Rp.    110.000\r\n", CDx32 + "\r\n"},
+    kPaymentBlock,
+    kVehicleBlock,
+    kNotesBlock,
+    kThreeFeeds,
+});
 
 // One variation of the default data and how it changes the default rows.
 struct Case {
@@ -101,19 +71,12 @@ struct Case {
 void runCases(ReceiptRoutine model, const Rows& defaults, const std::vector<Case>& cases, std::int32_t jmlGaris = 32)
 {
     for (const auto& c : cases) {
-        FormTable form = defaultReceiptData();
-        for (const auto& [name, value] : c.texts)
-            form.setText(name, value);
-        for (const auto& [name, value] : c.checks)
-            form.setChecked(name, value);
+        const FormTable form = changed(defaultReceiptData(), c.texts, c.checks);
         Rows expected = defaults;
         if (c.expect)
             c.expect(expected);
-        ReceiptRun run;
-        run.state.jml_garis = jmlGaris;
-        run.print(model, form);
-        EXPECT_TRUE(sameChunks(run.chunks, expected)) << c.name;
-        EXPECT_EQ(run.error, "") << c.name;
+        SCOPED_TRACE(c.name);
+        expectReceipt(model, form, expected, jmlGaris);
     }
 }
 
@@ -129,16 +92,8 @@ const std::string k31 = k40.substr(0, 31);
 
 TEST(Format1ModelsGH, DefaultDataRowByRow)
 {
-    const FormTable form = defaultReceiptData();
-    ReceiptRun g;
-    g.print(&CetakModelG, form);
-    EXPECT_TRUE(sameChunks(g.chunks, kModelGDefault));
-    EXPECT_EQ(g.error, "");
-
-    ReceiptRun h;
-    h.print(&CetakModelH, form);
-    EXPECT_TRUE(sameChunks(h.chunks, kModelHDefault));
-    EXPECT_EQ(h.error, "");
+    expectReceipt(&CetakModelG, defaultReceiptData(), kModelGDefault);
+    expectReceipt(&CetakModelH, defaultReceiptData(), kModelHDefault);
 }
 
 TEST(Format1ModelsGH, EveryFormatOneTextEmpty)
@@ -152,9 +107,7 @@ TEST(Format1ModelsGH, EveryFormatOneTextEmpty)
         form.setText(name, "");
     form.setChecked("cbxbariskosong_tanggaljam", false);
 
-    ReceiptRun g;
-    g.print(&CetakModelG, form);
-    EXPECT_TRUE(sameChunks(g.chunks, {
+    expectReceipt(&CetakModelG, form, {
         kDoubleHeight, blanks(32), kNormal, "\r\n", // an empty station number still fills 32 columns
         blanks(32) + "\r\n",                        // so does address line 1
         blanks(32) + "\r\n",                        // the fixed blank line
@@ -166,12 +119,9 @@ TEST(Format1ModelsGH, EveryFormatOneTextEmpty)
         kDoubleHeight, "Total        : Rp." + blanks(11), kNormal, "\r\n",
         C4x32 + "\r\n",
         "\r\n", // the empty line after the separator stays without a vehicle block
-    }));
-    EXPECT_EQ(g.error, "");
+    });
 
-    ReceiptRun h;
-    h.print(&CetakModelH, form);
-    EXPECT_TRUE(sameChunks(h.chunks, {
+    expectReceipt(&CetakModelH, form, {
         // empty station number and address line 1: their chunks send nothing
         kDoubleWidth, kNormal, "\r\n",
         kDoubleWidth, kNormal, "\r\n",
@@ -182,8 +132,7 @@ TEST(Format1ModelsGH, EveryFormatOneTextEmpty)
         "Liter        : " + blanks(14) + "\r\n",
         "Total        : Rp." + blanks(11) + "\r\n",
         CDx32 + "\r\n",
-    }));
-    EXPECT_EQ(h.error, "");
+    });
 }
 
 TEST(Format1ModelsGH, ModelGCentresInThirtyTwoColumns)
@@ -312,28 +261,8 @@ TEST(Format1ModelsGH, TotalSpacing)
 
 TEST(Format1ModelsGH, ModelGFailingTotalStopsAfterDoubleHeight)
 {
-    struct Case {
-        const char* spasiTotal;
-        const char* spasiNilai;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"", "0", "\"\" is an invalid integer"},
-        {"0", "", "\"\" is an invalid integer"},
-        {"x", "", "\"x\" is an invalid integer"}, // the label spacing is converted first
-        {"2", "3a", "\"3a\" is an invalid integer"},
-    };
-    for (const auto& c : cases) {
-        FormTable form = defaultReceiptData();
-        form.setText("edSpasiTotal", c.spasiTotal);
-        form.setText("edSpasiTotalNilai", c.spasiNilai);
-        form.setChecked("cbxAutoCut", true);
-        ReceiptRun g;
-        g.print(&CetakModelG, form);
-        // Rows up to and including the double-height command; no feed, no cut.
-        EXPECT_TRUE(sameChunks(g.chunks, {kModelGDefault.begin(), kModelGDefault.begin() + g::Total})) << c.message;
-        EXPECT_EQ(g.error, c.message);
-    }
+    // Rows up to and including the double-height command.
+    expectBadSpacingStopsAtTheTotal(&CetakModelG, kModelGDefault, g::Total);
 }
 
 TEST(Format1ModelsGH, ModelHNeverFailsOnEnteredData)
@@ -351,51 +280,4 @@ TEST(Format1ModelsGH, ModelHNeverFailsOnEnteredData)
     expected.push_back(kCut);
     EXPECT_TRUE(sameChunks(h.chunks, expected));
     EXPECT_EQ(h.error, "");
-}
-
-TEST(Format1ModelsGH, FeedAndCut)
-{
-    struct Case {
-        const char* feed;
-        bool cut;
-        Rows tail;
-    };
-    const Case cases[] = {
-        {"3", true, {"\r\n", "\r\n", "\r\n", kCut}},
-        {"1", false, {"\r\n"}},
-        {"0", true, {kCut}},
-        {"", true, {kCut}},
-        {"x", false, {}},
-    };
-    const std::pair<ReceiptRoutine, Rows> bodies[] = {
-        {&CetakModelG, {kModelGDefault.begin(), kModelGDefault.begin() + g::Feed}},
-        {&CetakModelH, {kModelHDefault.begin(), kModelHDefault.begin() + h::Feed}},
-    };
-    for (const auto& [model, body] : bodies) {
-        for (const auto& c : cases) {
-            FormTable form = defaultReceiptData();
-            form.setText("edsetingprinterfeed", c.feed);
-            form.setChecked("cbxAutoCut", c.cut);
-            ReceiptRun run;
-            run.print(model, form);
-            Rows expected = body;
-            expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-            EXPECT_TRUE(sameChunks(run.chunks, expected)) << "feed \"" << c.feed << "\" cut " << c.cut;
-        }
-    }
-}
-
-TEST(Format1ModelsGH, LogoBlockComesFirst)
-{
-    const FormTable form = defaultReceiptData();
-    for (const auto& [model, body] : {std::pair{&CetakModelG, kModelGDefault}, std::pair{&CetakModelH, kModelHDefault}}) {
-        FakeLogo logo("<logo bytes>");
-        ReceiptRun run;
-        run.print(model, form, &logo);
-        Rows expected = {"\x1b\x40", "<logo bytes>"};
-        expected.insert(expected.end(), body.begin(), body.end());
-        EXPECT_TRUE(sameChunks(run.chunks, expected));
-        EXPECT_EQ(logo.saves, 1);
-        EXPECT_TRUE(logo.lastEncoder.expired());
-    }
 }

@@ -3,27 +3,17 @@
 #include "receipts/format2/format2.h"
 
 #include "engine/layout.h"
+#include "receipts/models.h"
+#include "support/expected_receipts.h"
 
 #include <optional>
 
 using namespace tanko;
 using namespace tanko::testing;
 using namespace tanko::format2;
+using namespace tanko::expected;
 
 namespace {
-
-using Chunks = std::vector<std::string>;
-
-std::string sp(std::size_t n) { return std::string(n, ' '); }
-
-// Command bytes spelled out here, not taken from the program's table.
-const std::string CRLF = "\r\n";
-const std::string NORMAL("\x1b\x21\x00", 3);
-const std::string BOLD = "\x1b\x21\x08";
-const std::string DOUBLE_HEIGHT = "\x1b\x21\x10";
-const std::string FONTB_DOUBLE_HEIGHT = "\x1b\x21\x11";
-const std::string BOLD_DOUBLE_HEIGHT = "\x1b\x21\x18";
-const std::string CUT("\x1d\x56\x42\x00", 4);
 
 FormTable format2Form()
 {
@@ -50,24 +40,24 @@ FormTable format2Form()
 }
 
 // Station header H1..H9 for the fixture.
-Chunks stationHeader(bool withAddress3 = true)
+Rows stationHeader(bool withAddress3 = true)
 {
-    Chunks c = {FONTB_DOUBLE_HEIGHT, "SPBU.54.631.08", NORMAL, CRLF, "JL.RAYA GLAMES NO.379\r\n", CRLF,
+    Rows c = {kFontBDoubleHeight, "SPBU.54.631.08", kNormal, kCrLf, "JL.RAYA GLAMES NO.379\r\n", kCrLf,
                 "MADIUN-JATIM\r\n"};
     if (withAddress3)
         c.push_back("KODE POS 63133\r\n");
-    c.push_back(CRLF);
+    c.push_back(kCrLf);
     return c;
 }
 
 // Title header T1..T11 for the fixture.
-Chunks titleHeader(const std::string& mode, bool withAddress3 = true)
+Rows titleHeader(const std::string& mode, bool withAddress3 = true)
 {
-    Chunks c = {mode, "SELAMAT DATANG", NORMAL, CRLF, CRLF, "SPBU.54.631.08\r\n", "JL.RAYA GLAMES NO.379\r\n",
+    Rows c = {mode, "SELAMAT DATANG", kNormal, kCrLf, kCrLf, "SPBU.54.631.08\r\n", "JL.RAYA GLAMES NO.379\r\n",
                 "MADIUN-JATIM\r\n"};
     if (withAddress3)
         c.push_back("KODE POS 63133\r\n");
-    c.push_back(CRLF);
+    c.push_back(kCrLf);
     return c;
 }
 
@@ -80,16 +70,16 @@ struct Body {
     std::string price;
     std::string amount;
     std::optional<std::string> vehicle;
-    Chunks notes = {"TERIMAKASIH\r\n", "SELAMAT JALAN\r\n"};
+    Rows notes = {"TERIMAKASIH\r\n", "SELAMAT JALAN\r\n"};
 };
 
-Chunks lowerBody(const Body& b)
+Rows lowerBody(const Body& b)
 {
-    Chunks c = {b.date + CRLF, "Receipt No. 3530\r\n", CRLF,  b.pump + CRLF, b.grade + CRLF, b.volume + CRLF,
-                b.price + CRLF, BOLD,                   b.amount, NORMAL,       CRLF,           CRLF};
+    Rows c = {b.date + kCrLf, "Receipt No. 3530\r\n", kCrLf,  b.pump + kCrLf, b.grade + kCrLf, b.volume + kCrLf,
+                b.price + kCrLf, kBold,                   b.amount, kNormal,       kCrLf,           kCrLf};
     if (b.vehicle) {
-        c.push_back(*b.vehicle + CRLF);
-        c.push_back(CRLF);
+        c.push_back(*b.vehicle + kCrLf);
+        c.push_back(kCrLf);
     }
     c.insert(c.end(), b.notes.begin(), b.notes.end());
     return c;
@@ -98,10 +88,10 @@ Chunks lowerBody(const Body& b)
 // Fixture values with plain labels ("Volume", "Unit Price", "Amount").
 Body plainBody(std::size_t s)
 {
-    return {"16/09/2018" + sp(9 + s) + "12:06",      "Pump No.      " + sp(7 + s) + "000",
-            "Grade     " + sp(8 + s) + "DIESEL",     "Volume        " + sp(6 + s) + "10,5",
-            "Unit Price    " + sp(5 + s) + "9.500",  "Amount        " + sp(4 + s) + "99.750",
-            "Vehicle No. " + sp(5 + s) + "W1234KK"};
+    return {"16/09/2018" + blanks(9 + s) + "12:06",      "Pump No.      " + blanks(7 + s) + "000",
+            "Grade     " + blanks(8 + s) + "DIESEL",     "Volume        " + blanks(6 + s) + "10,5",
+            "Unit Price    " + blanks(5 + s) + "9.500",  "Amount        " + blanks(4 + s) + "99.750",
+            "Vehicle No. " + blanks(5 + s) + "W1234KK"};
 }
 
 struct Case {
@@ -109,60 +99,15 @@ struct Case {
     ReceiptRoutine routine;
     std::vector<std::pair<std::string, std::string>> texts; // changes to the fixture
     std::vector<std::pair<std::string, bool>> checks;
-    Chunks header;
+    Rows header;
     Body body;
-    Chunks trailer = {};
 };
-
-struct PrintRun {
-    MemoryPrinter printer;
-    PrintState state{32, 0};
-    std::string error;
-
-    void print(ReceiptRoutine routine, const IFormValues& form, ILogoSource* logo = nullptr)
-    {
-        ReceiptContext ctx{form, printer, state, logo};
-        try {
-            routine(ctx);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-    }
-    const MemoryPrinter::Document& onlyDocument() const
-    {
-        EXPECT_EQ(printer.documents().size(), 1u);
-        return printer.documents().back();
-    }
-};
-
-Chunks concat(std::initializer_list<Chunks> parts)
-{
-    Chunks all;
-    for (const auto& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 void runCases(const std::vector<Case>& cases)
 {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FormTable form = format2Form();
-        for (const auto& [name, value] : c.texts)
-            form.setText(name, value);
-        for (const auto& [name, value] : c.checks)
-            form.setChecked(name, value);
-        PrintRun run;
-        run.print(c.routine, form);
-        EXPECT_EQ(run.error, "");
-        if (run.printer.documents().size() != 1u) {
-            ADD_FAILURE() << "expected one document, got " << run.printer.documents().size();
-            continue;
-        }
-        const auto& doc = run.onlyDocument();
-        EXPECT_TRUE(doc.closed);
-        EXPECT_EQ(doc.title, "Struk SPBU");
-        EXPECT_TRUE(sameChunks(doc.chunks, concat({c.header, lowerBody(c.body), c.trailer})));
+        expectReceipt(c.routine, changed(format2Form(), c.texts, c.checks), concat({c.header, lowerBody(c.body)}));
     }
 }
 
@@ -171,34 +116,34 @@ void runCases(const std::vector<Case>& cases)
 // Every value row ends in column 24 + s, whatever the routine's labels.
 TEST(Format2, LayoutsAndSpacing)
 {
-    const Body literRupiah0{"16/09/2018" + sp(9) + "12:06",
-                            "Pump No.      " + sp(7) + "000",
-                            "Grade     " + sp(8) + "DIESEL",
-                            "Volume(LITER) " + sp(6) + "10,5",
-                            "Unit Price(RUPIAH)" + sp(1) + "9.500",
-                            "Amount        " + sp(4) + "99.750",
-                            "Vehicle No. " + sp(5) + "W1234KK"};
-    const Body literRupiah3{"16/09/2018" + sp(12) + "12:06",
-                            "Pump No.      " + sp(10) + "000",
-                            "Grade     " + sp(11) + "DIESEL",
-                            "Volume(LITER) " + sp(9) + "10,5",
-                            "Unit Price(RUPIAH)" + sp(4) + "9.500",
-                            "Amount        " + sp(7) + "99.750",
-                            "Vehicle No. " + sp(8) + "W1234KK"};
-    const Body rp0{"16/09/2018" + sp(9) + "12:06",
-                   "Pump No.      " + sp(7) + "000",
-                   "Grade     " + sp(8) + "DIESEL",
-                   "Volume(L)     " + sp(6) + "10,5",
-                   "Unit Price(Rp./L)" + sp(2) + "9.500",
-                   "Amount(Rp.)   " + sp(4) + "99.750",
-                   "Vehicle No. " + sp(5) + "W1234KK"};
-    const Body rp9{"16/09/2018" + sp(18) + "12:06",
-                   "Pump No.      " + sp(16) + "000",
-                   "Grade     " + sp(17) + "DIESEL",
-                   "Volume(L)     " + sp(15) + "10,5",
-                   "Unit Price(Rp./L)" + sp(11) + "9.500",
-                   "Amount(Rp.)   " + sp(13) + "99.750",
-                   "Vehicle No. " + sp(14) + "W1234KK"};
+    const Body literRupiah0{"16/09/2018" + blanks(9) + "12:06",
+                            "Pump No.      " + blanks(7) + "000",
+                            "Grade     " + blanks(8) + "DIESEL",
+                            "Volume(LITER) " + blanks(6) + "10,5",
+                            "Unit Price(RUPIAH)" + blanks(1) + "9.500",
+                            "Amount        " + blanks(4) + "99.750",
+                            "Vehicle No. " + blanks(5) + "W1234KK"};
+    const Body literRupiah3{"16/09/2018" + blanks(12) + "12:06",
+                            "Pump No.      " + blanks(10) + "000",
+                            "Grade     " + blanks(11) + "DIESEL",
+                            "Volume(LITER) " + blanks(9) + "10,5",
+                            "Unit Price(RUPIAH)" + blanks(4) + "9.500",
+                            "Amount        " + blanks(7) + "99.750",
+                            "Vehicle No. " + blanks(8) + "W1234KK"};
+    const Body rp0{"16/09/2018" + blanks(9) + "12:06",
+                   "Pump No.      " + blanks(7) + "000",
+                   "Grade     " + blanks(8) + "DIESEL",
+                   "Volume(L)     " + blanks(6) + "10,5",
+                   "Unit Price(Rp./L)" + blanks(2) + "9.500",
+                   "Amount(Rp.)   " + blanks(4) + "99.750",
+                   "Vehicle No. " + blanks(5) + "W1234KK"};
+    const Body rp9{"16/09/2018" + blanks(18) + "12:06",
+                   "Pump No.      " + blanks(16) + "000",
+                   "Grade     " + blanks(17) + "DIESEL",
+                   "Volume(L)     " + blanks(15) + "10,5",
+                   "Unit Price(Rp./L)" + blanks(11) + "9.500",
+                   "Amount(Rp.)   " + blanks(13) + "99.750",
+                   "Vehicle No. " + blanks(14) + "W1234KK"};
 
     // Guard against miscounted blanks in the expectations themselves.
     const std::vector<std::pair<Body, std::size_t>> widths = {
@@ -215,11 +160,11 @@ TEST(Format2, LayoutsAndSpacing)
         {"station header s=9", &CetakFormat2, {{"edSpasiFormat2", "9"}}, {}, stationHeader(), plainBody(9)},
         {"litre/rupiah labels s=0", &CetakFormat2D, {}, {}, stationHeader(), literRupiah0},
         {"litre/rupiah labels s=3", &CetakFormat2D, {{"edSpasiFormat2", "3"}}, {}, stationHeader(), literRupiah3},
-        {"Rp labels s=0", &CetakFormat2B, {}, {}, titleHeader(DOUBLE_HEIGHT), rp0},
-        {"Rp labels s=9", &CetakFormat2B, {{"edSpasiFormat2", "9"}}, {}, titleHeader(DOUBLE_HEIGHT), rp9},
-        {"title header plain labels s=0", &CetakFormat2C, {}, {}, titleHeader(DOUBLE_HEIGHT), plainBody(0)},
+        {"Rp labels s=0", &CetakFormat2B, {}, {}, titleHeader(kDoubleHeight), rp0},
+        {"Rp labels s=9", &CetakFormat2B, {{"edSpasiFormat2", "9"}}, {}, titleHeader(kDoubleHeight), rp9},
+        {"title header plain labels s=0", &CetakFormat2C, {}, {}, titleHeader(kDoubleHeight), plainBody(0)},
         {"title header plain labels s=3", &CetakFormat2C, {{"edSpasiFormat2", "3"}}, {},
-         titleHeader(DOUBLE_HEIGHT), plainBody(3)},
+         titleHeader(kDoubleHeight), plainBody(3)},
     });
 }
 
@@ -236,10 +181,10 @@ TEST(Format2, ValuesAgainstTheirFields)
                       "Amount        1.000.000.000",
                       "Vehicle No. B 1234 KZX JAKARTA"};
     // Empty values become blank fields.
-    Body empty{sp(24), "Pump No.      " + sp(10), "Grade     " + sp(14), "Volume        " + sp(10),
-               "Unit Price    " + sp(10), "Amount        " + sp(10), std::nullopt, {}};
-    Chunks emptyStation = {FONTB_DOUBLE_HEIGHT, NORMAL, CRLF, CRLF, CRLF, CRLF, CRLF};
-    Chunks emptyTitle = {DOUBLE_HEIGHT, NORMAL, CRLF, CRLF, CRLF, CRLF, CRLF, CRLF};
+    Body empty{blanks(24), "Pump No.      " + blanks(10), "Grade     " + blanks(14), "Volume        " + blanks(10),
+               "Unit Price    " + blanks(10), "Amount        " + blanks(10), std::nullopt, {}};
+    Rows emptyStation = {kFontBDoubleHeight, kNormal, kCrLf, kCrLf, kCrLf, kCrLf, kCrLf};
+    Rows emptyTitle = {kDoubleHeight, kNormal, kCrLf, kCrLf, kCrLf, kCrLf, kCrLf, kCrLf};
     const std::vector<std::pair<std::string, std::string>> allEmpty = {
         {"edf2title", ""},          {"edf2spbunomor", ""},     {"edf2alamat1", ""},
         {"edf2alamat2", ""},        {"edf2alamat3", ""},       {"edf2tanggal", ""},
@@ -284,11 +229,11 @@ TEST(Format2, OptionalRows)
     Body noVehicle = plainBody(0);
     noVehicle.vehicle.reset();
     Body blankVehicle0 = plainBody(0);
-    blankVehicle0.vehicle = "Vehicle No. " + sp(12);
+    blankVehicle0.vehicle = "Vehicle No. " + blanks(12);
     Body blankVehicle3 = plainBody(3);
-    blankVehicle3.vehicle = "Vehicle No. " + sp(15);
+    blankVehicle3.vehicle = "Vehicle No. " + blanks(15);
     Body oneBlankVehicle = plainBody(0);
-    oneBlankVehicle.vehicle = "Vehicle No. " + sp(12); // 11 blanks of padding + the blank typed
+    oneBlankVehicle.vehicle = "Vehicle No. " + blanks(12); // 11 blanks of padding + the blank typed
     Body allNotes = plainBody(0);
     allNotes.notes = {"TERIMAKASIH\r\n", " \r\n", "SELAMAT JALAN\r\n"};
     Body noNotes = plainBody(0);
@@ -308,70 +253,24 @@ TEST(Format2, OptionalRows)
         {"no notes", &CetakFormat2D, {{"edf2keterangan", ""}, {"edf2keterangan3", ""}}, {}, stationHeader(),
          [&] {
              Body b = noNotes;
-             b.volume = "Volume(LITER) " + sp(6) + "10,5";
-             b.price = "Unit Price(RUPIAH)" + sp(1) + "9.500";
+             b.volume = "Volume(LITER) " + blanks(6) + "10,5";
+             b.price = "Unit Price(RUPIAH)" + blanks(1) + "9.500";
              return b;
          }()},
         {"station header without address 3", &CetakFormat2, {{"edf2alamat3", ""}}, {}, stationHeader(false),
          plainBody(0)},
         {"title header without address 3", &CetakFormat2C, {{"edf2alamat3", ""}}, {},
-         titleHeader(DOUBLE_HEIGHT, false), plainBody(0)},
-        {"bold title", &CetakFormat2C, {}, {{"cbxBoldTitleF2", true}}, titleHeader(BOLD_DOUBLE_HEIGHT),
+         titleHeader(kDoubleHeight, false), plainBody(0)},
+        {"bold title", &CetakFormat2C, {}, {{"cbxBoldTitleF2", true}}, titleHeader(kBoldDoubleHeight),
          plainBody(0)},
         {"bold title flag leaves the station header alone", &CetakFormat2, {}, {{"cbxBoldTitleF2", true}},
          stationHeader(), plainBody(0)},
     });
 }
 
-TEST(Format2, Trailer)
-{
-    const Chunks threeFeeds = {CRLF, CRLF, CRLF};
-    runCases({
-        {"feed 3", &CetakFormat2, {{"edsetingprinterfeed", "3"}}, {}, stationHeader(), plainBody(0), threeFeeds},
-        {"feed 0", &CetakFormat2, {{"edsetingprinterfeed", "0"}}, {}, stationHeader(), plainBody(0)},
-        {"feed empty", &CetakFormat2, {{"edsetingprinterfeed", ""}}, {}, stationHeader(), plainBody(0)},
-        {"feed not a number", &CetakFormat2, {{"edsetingprinterfeed", "x"}}, {}, stationHeader(), plainBody(0)},
-        {"feed 3 and cut", &CetakFormat2B, {{"edsetingprinterfeed", "3"}}, {{"cbxAutoCut", true}},
-         titleHeader(DOUBLE_HEIGHT),
-         [] {
-             Body b = plainBody(0);
-             b.volume = "Volume(L)     " + sp(6) + "10,5";
-             b.price = "Unit Price(Rp./L)" + sp(2) + "9.500";
-             b.amount = "Amount(Rp.)   " + sp(4) + "99.750";
-             return b;
-         }(),
-         {CRLF, CRLF, CRLF, CUT}},
-        {"cut without feed", &CetakFormat2, {{"edsetingprinterfeed", ""}}, {{"cbxAutoCut", true}},
-         stationHeader(), plainBody(0), {CUT}},
-    });
-}
-
-TEST(Format2, LogoComesFirst)
-{
-    const std::string logoBytes("\x1b\x33\x18LOGO\x00\xff\x1b\x33\x1e", 12);
-    for (const auto& layout : format2Layouts()) {
-        SCOPED_TRACE(layout.id);
-        const FormTable form = format2Form();
-        PrintRun plain;
-        plain.print(layout.print, form);
-        FakeLogo logo(logoBytes);
-        PrintRun withLogo;
-        withLogo.print(layout.print, form, &logo);
-
-        ASSERT_EQ(withLogo.error, "");
-        const Chunks expected = concat({{"\x1b\x40", logoBytes}, plain.onlyDocument().chunks});
-        EXPECT_TRUE(sameChunks(withLogo.onlyDocument().chunks, expected));
-        EXPECT_EQ(logo.saves, 1);
-        EXPECT_EQ(logo.renderedName, "/tmp/logo-test.bmp");
-        EXPECT_TRUE(logo.lastEncoder.expired());
-        // Without the logo the receipt starts straight with its header.
-        EXPECT_NE(plain.onlyDocument().chunks.front(), "\x1b\x40");
-    }
-}
-
 TEST(Format2, BadSpacingPrintsNothing)
 {
-    for (const auto& layout : format2Layouts()) {
+    for (const auto& layout : format2Models()) {
         for (const char* text : {"", "x", "3 ", "1.5"}) {
             SCOPED_TRACE(std::string(layout.id) + " with \"" + text + "\"");
             FormTable form = format2Form();
@@ -390,43 +289,5 @@ TEST(Format2, BadSpacingPrintsNothing)
             EXPECT_EQ(logo.saves, 0);
             EXPECT_EQ(state.printfeed, 7);
         }
-    }
-}
-
-TEST(Format2, FailedWriteClosesTheDocument)
-{
-    for (const auto& layout : format2Layouts()) {
-        SCOPED_TRACE(layout.id);
-        FormTable form = format2Form();
-        form.setText("edsetingprinterfeed", "3");
-        form.setChecked("cbxAutoCut", true);
-        PrintRun full;
-        full.print(layout.print, form);
-
-        PrintRun failing;
-        failing.printer.failWriteAt(12);
-        failing.print(layout.print, form);
-        EXPECT_EQ(failing.error, "Spooler menolak data.");
-        const auto& doc = failing.onlyDocument();
-        EXPECT_TRUE(doc.closed);
-        const Chunks& all = full.onlyDocument().chunks;
-        EXPECT_TRUE(sameChunks(doc.chunks, Chunks(all.begin(), all.begin() + 12)));
-    }
-}
-
-TEST(Format2, ChooserOrder)
-{
-    const auto& layouts = format2Layouts();
-    ASSERT_EQ(layouts.size(), 4u);
-    const std::tuple<std::string, std::string, ReceiptRoutine> expected[] = {
-        {"F2-A", "Struk Model A", &CetakFormat2B},
-        {"F2-B", "Struk Model B", &CetakFormat2C},
-        {"F2-C", "Struk Model C", &CetakFormat2},
-        {"F2-D", "Struk Model D", &CetakFormat2D},
-    };
-    for (std::size_t i = 0; i < layouts.size(); ++i) {
-        EXPECT_EQ(layouts[i].id, std::get<0>(expected[i]));
-        EXPECT_EQ(layouts[i].caption, std::get<1>(expected[i]));
-        EXPECT_EQ(layouts[i].print, std::get<2>(expected[i]));
     }
 }

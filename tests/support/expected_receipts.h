@@ -1,31 +1,72 @@
 // Expected receipts for the receipt data of a first start, typed row by row
-// from the layout tables, shared by the window and command-line tests.
+// from the layout tables: Format 1's shared blocks once, and the model B
+// receipt that the window and command-line tests compare against.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace tanko::expected {
 
-// Model B, no logo, feed "3", no cut.
-inline const std::vector<std::string>& modelBRows()
+using Rows = std::vector<std::string>;
+
+// Command bytes spelled out here, not taken from the program's table.
+inline const std::string kCrLf = "\r\n";
+inline const std::string kNormal("\x1b\x21\x00", 3);
+inline const std::string kBold = "\x1b\x21\x08";
+inline const std::string kDoubleHeight = "\x1b\x21\x10";
+inline const std::string kFontBDoubleHeight = "\x1b\x21\x11";
+inline const std::string kBoldDoubleHeight = "\x1b\x21\x18";
+inline const std::string kDoubleWidth = "\x1b\x21\x20";
+inline const std::string kDoubleSize = "\x1b\x21\x30";
+inline const std::string kUnderline = "\x1b\x2d\x31";
+inline const std::string kCut("\x1d\x56\x42\x00", 4);
+
+// n copies of c, then CR LF.
+inline std::string line(char c, std::size_t n) { return std::string(n, c) + kCrLf; }
+inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+inline Rows concat(std::initializer_list<Rows> parts)
 {
-    static const std::string c4(32, '\xc4');
-    static const std::string cd(32, '\xcd');
-    static const std::vector<std::string> rows = {
-        "SPBU.54.631.08", "\r\n", "JL.RAYA GLAMES NO.379\r\n", "MADIUN-JATIM\r\n", "TELP.0351-492457\r\n", "\r\n",
-        "KAMIS, 10 Mei 2018 13:09:01\r\n", c4 + "\r\n", "No. Nota     : 1962\r\n", "Jenis BBM    : Pertamax\r\n",
-        "Harga/liter  : Rp.      8.900\r\n", "Liter        :          12,35\r\n", "\x1b\x21\x10",
-        "Total        : Rp.    110.000", std::string("\x1b\x21\x00", 3), "\r\n", cd + "\r\n",
-        "Tunai        : Rp.    150.000\r\n", "Kembali      : Rp.       0000\r\n", "\r\n", "Nopol        : W1234KK\r\n",
-        "Operator     : KATAK\r\n", "Terimakasih dan selamat jalan\r\n", "\r\n", "\r\n", "\r\n",
-    };
+    Rows all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// Format 1's blocks with the first-start data.
+inline const Rows kAddressBlock = {
+    "JL.RAYA GLAMES NO.379\r\n", "MADIUN-JATIM\r\n", "TELP.0351-492457\r\n",
+    kCrLf, // the empty line before the date
+    "KAMIS, 10 Mei 2018 13:09:01\r\n",
+};
+inline const Rows kReceiptNumberRows = {
+    "No. Nota     : 1962\r\n",
+    "Jenis BBM    : Pertamax\r\n",
+    "Harga/liter  : Rp.      8.900\r\n",
+    "Liter        :          12,35\r\n",
+};
+inline const Rows kTotalLine = {kDoubleHeight, "Total        : Rp.    110.000", kNormal, kCrLf};
+inline const Rows kPaymentBlock = {"Tunai        : Rp.    150.000\r\n", "Kembali      : Rp.       0000\r\n", kCrLf};
+inline const Rows kVehicleBlock = {"Nopol        : W1234KK\r\n", "Operator     : KATAK\r\n"};
+inline const Rows kNotesBlock = {"Terimakasih dan selamat jalan\r\n"};
+inline const Rows kThreeFeeds = {kCrLf, kCrLf, kCrLf};
+
+// Model B's rows below its station number line, as models C and D print them too.
+inline const Rows kReceiptNumberBody = concat({kAddressBlock, {line('\xc4', 32)}, kReceiptNumberRows, kTotalLine,
+                                               {line('\xcd', 32)}, kPaymentBlock, kVehicleBlock, kNotesBlock});
+
+// Model B, no logo, feed "3", no cut.
+inline const Rows& modelBRows()
+{
+    static const Rows rows = concat({{"SPBU.54.631.08", kCrLf}, kReceiptNumberBody, kThreeFeeds});
     return rows;
 }
 
 // The first `count` rows joined.
-inline std::string joined(const std::vector<std::string>& rows, std::size_t count = SIZE_MAX)
+inline std::string joined(const Rows& rows, std::size_t count = SIZE_MAX)
 {
     std::string all;
     for (std::size_t i = 0; i < rows.size() && i < count; ++i)

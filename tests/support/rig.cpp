@@ -2,15 +2,12 @@
 
 #include "support/escaped.h"
 
-#include <cups/cups.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -26,7 +23,9 @@ std::string env(const char* name)
 
 std::filesystem::path captureDir(const std::string& printer)
 {
-    return std::filesystem::path(env("TANKO_CAPTURE_ROOT")) / printer;
+    // Queue names are UTF-8 on every system; on Windows a plain string
+    // would be read in the ANSI code page.
+    return std::filesystem::path(env("TANKO_CAPTURE_ROOT")) / std::u8string(printer.begin(), printer.end());
 }
 
 // Complete captures (conn-NNNN.bin) in arrival order.
@@ -108,27 +107,6 @@ std::vector<std::string> waitForCaptures(const std::string& printer, std::size_t
     for (const auto& file : files)
         captures.push_back(readAll(file));
     return captures;
-}
-
-std::vector<std::string> jobTitles(const std::string& printer)
-{
-    // A connection of our own: the caller's thread may not be the one that
-    // set up libcups' default connection.
-    std::unique_ptr<http_t, void (*)(http_t*)> http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr), httpClose);
-    if (!http)
-        return {};
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(http.get(), &jobs, printer.c_str(), 0, CUPS_WHICHJOBS_ALL);
-    std::vector<std::pair<int, std::string>> byId;
-    for (int i = 0; i < count; ++i)
-        byId.emplace_back(jobs[i].id, jobs[i].title ? jobs[i].title : "");
-    cupsFreeJobs(count, jobs);
-    std::sort(byId.begin(), byId.end());
-    std::vector<std::string> titles;
-    for (auto& job : byId)
-        titles.push_back(std::move(job.second));
-    return titles;
 }
 
 std::string escaped(const std::string& bytes) { return testing::escaped(bytes); }

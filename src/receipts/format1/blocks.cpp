@@ -2,117 +2,107 @@
 
 #include "engine/escpos.h"
 #include "engine/layout.h"
+#include "engine/paperprofile.h"
 
 namespace tanko::format1 {
 
-void sendLine(ReceiptContext& ctx, std::string_view text)
+namespace {
+
+std::string aligned(Align align, std::string text)
 {
-    std::string line(text);
-    line += escpos::CRLF;
-    PrintRawString(ctx.printer, line);
+    return align == Align::Centred ? centred(text) : text;
 }
 
-void sendLineIfNotEmpty(ReceiptContext& ctx, const std::string& text)
+// Skipped when empty; a blank-only text is centred like any other.
+void sendLineIfNotEmpty(ReceiptWriter& w, Align align, const std::string& text)
 {
     if (!text.empty())
-        sendLine(ctx, text);
+        w.line(aligned(align, text));
 }
 
-void sendStationNumberInMode(ReceiptContext& ctx, std::string_view mode)
+} // namespace
+
+std::string centred(std::string_view text)
 {
-    PrintRawString(ctx.printer, mode);
-    PrintRawString(ctx.printer, ctx.form.text(ctl::edf1spbunomor));
-    PrintRawString(ctx.printer, escpos::ModeNormal);
-    PrintRawString(ctx.printer, escpos::CRLF);
+    // 58 mm columns whatever the separator length is set to.
+    constexpr std::uint8_t kWidth = kPaper58mm.columnsFontA();
+    return MakeNDigit_Custom(text, " ", insJustify, kWidth);
 }
 
-void sendAddressBlock(ReceiptContext& ctx)
+std::string valueRow(const ReceiptWriter& w, const ValueRow& row)
 {
-    sendLine(ctx, ctx.form.text(ctl::edf1alamat1)); // sent even when empty
-    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1alamat1b));
-    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1alamat2));
-    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1telepon));
-    if (ctx.form.checked(ctl::cbxbariskosong_tanggaljam))
-        PrintRawString(ctx.printer, escpos::CRLF);
-    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1haritanggal));
+    const std::string value = w.text(row.control);
+    return std::string(row.label) + (row.width == 0 ? value : MakeNDigit_Blank(value, row.width));
 }
 
-char separator1Char(const ReceiptContext& ctx)
+void sendRows(ReceiptWriter& w, std::span<const ValueRow> rows)
 {
-    return ctx.form.checked(ctl::cbxGarisMinus) ? '-' : escpos::SingleLine;
+    for (const ValueRow& row : rows)
+        w.line(valueRow(w, row));
 }
 
-char separator2Char(const ReceiptContext& ctx)
+void sendRowIfValue(ReceiptWriter& w, const ValueRow& row)
 {
-    return ctx.form.checked(ctl::cbxGarisSamaDengan) ? '=' : escpos::DoubleLine;
+    if (!w.text(row.control).empty())
+        w.line(valueRow(w, row));
 }
 
-void sendSeparatorLine(ReceiptContext& ctx, char c)
+void sendAddressBlock(ReceiptWriter& w, Align align, std::string_view firstLineMode)
 {
-    PrintRawString(ctx.printer, separatorLine(c, ctx.state.jml_garis));
+    const std::string first = aligned(align, w.text(ctl::edf1alamat1));
+    if (firstLineMode.empty())
+        w.line(first);
+    else
+        w.lineInMode(firstLineMode, first);
+    for (const std::string_view control : {ctl::edf1alamat1b, ctl::edf1alamat2, ctl::edf1telepon})
+        sendLineIfNotEmpty(w, align, w.text(control));
+    if (w.checked(ctl::cbxbariskosong_tanggaljam))
+        w.endLine();
+    w.lineIfNotEmpty(w.text(ctl::edf1haritanggal));
 }
 
-void sendTotalLine(ReceiptContext& ctx)
+char separator1Char(const ReceiptWriter& w)
 {
-    PrintRawString(ctx.printer, escpos::ModeDoubleHeight);
-    // Converted before any byte of the text: a bad setting ends the receipt
-    // right after the double-height command.
-    const std::int32_t labelSpaces = StrToInt(ctx.form.text(ctl::edSpasiTotal));
-    const std::int32_t valueSpaces = StrToInt(ctx.form.text(ctl::edSpasiTotalNilai));
-    PrintRawString(ctx.printer, "Total        " + Tambah_Spasi(low8(labelSpaces)) + ": Rp." +
-                                    Tambah_Spasi(low8(valueSpaces)) +
-                                    MakeNDigit_Blank(ctx.form.text(ctl::edf1total), 11));
-    PrintRawString(ctx.printer, escpos::ModeNormal);
-    PrintRawString(ctx.printer, escpos::CRLF);
+    return w.checked(ctl::cbxGarisMinus) ? '-' : escpos::SingleLine;
 }
 
-void sendPaymentBlock(ReceiptContext& ctx)
+char separator2Char(const ReceiptWriter& w)
 {
-    const std::string tunai = ctx.form.text(ctl::edf1tunai);
-    if (!tunai.empty())
-        sendLine(ctx, "Tunai        : Rp." + MakeNDigit_Blank(tunai, 11));
-    const std::string kembali = ctx.form.text(ctl::edf1kembali);
-    if (kembali == "0")
-        sendLine(ctx, "Kembali      : Rp." + MakeNDigit_Blank("0000", 11));
-    else if (!kembali.empty())
-        sendLine(ctx, "Kembali      : Rp." + MakeNDigit_Blank(kembali, 11));
-    if (!kembali.empty())
-        PrintRawString(ctx.printer, escpos::CRLF);
+    return w.checked(ctl::cbxGarisSamaDengan) ? '=' : escpos::DoubleLine;
 }
 
-void sendVehicleBlock(ReceiptContext& ctx)
+void sendTotalLine(ReceiptWriter& w)
 {
-    const std::string nopol = ctx.form.text(ctl::edf1nopol);
-    if (!nopol.empty())
-        sendLine(ctx, labelled("Nopol        : ", nopol));
-    const std::string km = ctx.form.text(ctl::edf1KM);
-    if (!km.empty())
-        sendLine(ctx, labelled("Kilometer    : ", km));
-    const std::string op = ctx.form.text(ctl::edf1operator);
-    if (!op.empty())
-        sendLine(ctx, labelled("Operator     : ", op));
+    w.lineInMode(escpos::ModeDoubleHeight, [&] {
+        const std::int32_t labelSpaces = StrToInt(w.text(ctl::edSpasiTotal));
+        const std::int32_t valueSpaces = StrToInt(w.text(ctl::edSpasiTotalNilai));
+        return "Total        " + Tambah_Spasi(low8(labelSpaces)) + ": Rp." + Tambah_Spasi(low8(valueSpaces)) +
+               MakeNDigit_Blank(w.text(ctl::edf1total), 11);
+    });
 }
 
-void sendNotesBlock(ReceiptContext& ctx)
+void sendPaymentBlock(ReceiptWriter& w)
 {
-    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1keterangan1));
-    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1keterangan2));
-    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf1keterangan3));
+    sendRowIfValue(w, row::Tunai);
+    const std::string kembali = w.text(ctl::edf1kembali);
+    if (kembali.empty())
+        return;
+    // Exactly "0" prints as "0000"; "00" or " 0" print as typed.
+    w.line(std::string(row::Kembali.label) + MakeNDigit_Blank(kembali == "0" ? "0000" : kembali, row::Kembali.width));
+    w.endLine();
 }
 
-std::string labelled(std::string_view label, const std::string& value)
+void sendVehicleBlock(ReceiptWriter& w)
 {
-    return std::string(label) + value;
+    sendRowIfValue(w, row::Nopol);
+    sendRowIfValue(w, row::Kilometer);
+    sendRowIfValue(w, row::Operator);
 }
 
-std::string litresRow(const ReceiptContext& ctx)
+void sendNotesBlock(ReceiptWriter& w, Align align)
 {
-    return "Liter        : " + MakeNDigit_Blank(ctx.form.text(ctl::edf1liter), 14);
-}
-
-std::string pricePerLitreRow(const ReceiptContext& ctx)
-{
-    return "Harga/liter  : Rp." + MakeNDigit_Blank(ctx.form.text(ctl::edf1hargaperliter), 11);
+    for (const std::string_view control : {ctl::edf1keterangan1, ctl::edf1keterangan2, ctl::edf1keterangan3})
+        sendLineIfNotEmpty(w, align, w.text(control));
 }
 
 } // namespace tanko::format1

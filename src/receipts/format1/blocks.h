@@ -1,44 +1,70 @@
-// Building blocks shared by the Format 1 receipts. Each function sends its
-// rows as separate chunks, reading every control at the moment its row is built.
+// What the eight Format 1 models share: the label table of their value rows
+// and the blocks several of them print.
 #pragma once
 
-#include "engine/receiptcontext.h"
+#include "receipts/writer.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace tanko::format1 {
 
-// Sends text + CR LF as one chunk.
-void sendLine(ReceiptContext& ctx, std::string_view text);
-// Sends text + CR LF only when the text is not empty (blanks count as text).
-void sendLineIfNotEmpty(ReceiptContext& ctx, const std::string& text);
+// A value row: its label, then the control's text right-aligned in `width`
+// columns, or as typed when the width is 0.
+struct ValueRow {
+    std::string_view label;
+    std::string_view control;
+    std::uint8_t width = 0;
+};
 
-// Station number in a print mode: mode, text, normal mode, CR LF as four
-// chunks, so the line feed itself happens in normal mode.
-void sendStationNumberInMode(ReceiptContext& ctx, std::string_view mode);
+// Labels are 15 characters, or 18 ending in ": Rp."; litres are right-aligned
+// in 14 and money in 11, so all values end in column 29.
+namespace row {
+inline constexpr ValueRow NomorPrinter{"Nomor Printer: ", ctl::edf1nomorpompa};
+inline constexpr ValueRow NomorPompa{"Nomor Pompa  : ", ctl::edf1nomorpompa};
+inline constexpr ValueRow NomorSelang{"Nomor Selang : ", ctl::edf1nomorselang};
+inline constexpr ValueRow NoNota{"No. Nota     : ", ctl::edf1nomornota};
+inline constexpr ValueRow NomorNota{"Nomor Nota   : ", ctl::edf1nomornota};
+inline constexpr ValueRow JenisBBM{"Jenis BBM    : ", ctl::edf1jenisbbm};
+inline constexpr ValueRow Liter{"Liter        : ", ctl::edf1liter, 14};
+inline constexpr ValueRow HargaPerLiter{"Harga/liter  : Rp.", ctl::edf1hargaperliter, 11};
+inline constexpr ValueRow Total{"Total        : Rp.", ctl::edf1total, 11};
+inline constexpr ValueRow Tunai{"Tunai        : Rp.", ctl::edf1tunai, 11};
+inline constexpr ValueRow Kembali{"Kembali      : Rp.", ctl::edf1kembali, 11};
+inline constexpr ValueRow Nopol{"Nopol        : ", ctl::edf1nopol};
+inline constexpr ValueRow Kilometer{"Kilometer    : ", ctl::edf1KM};
+inline constexpr ValueRow Operator{"Operator     : ", ctl::edf1operator};
+} // namespace row
 
-// Address lines 1 to 3, telephone, optional empty line, date/time line.
-void sendAddressBlock(ReceiptContext& ctx);
+// Where the station number, address and note lines stand on the line.
+enum class Align { AsTyped, Centred };
 
-// Separator line 1: "-" when "cbxGarisMinus" is checked, else the single line.
-char separator1Char(const ReceiptContext& ctx);
-// Separator line 2: "=" when "cbxGarisSamaDengan" is checked, else the double line.
-char separator2Char(const ReceiptContext& ctx);
-void sendSeparatorLine(ReceiptContext& ctx, char c);
+// A text centred in the 32 columns of 58 mm paper; never shortened.
+std::string centred(std::string_view text);
 
-// Double-height Total line: ESC ! 0x10, the text (both spacing settings by
-// the strict conversion, before any byte of the text), ESC ! 0x00, CR LF.
-void sendTotalLine(ReceiptContext& ctx);
+std::string valueRow(const ReceiptWriter& w, const ValueRow& row);
+void sendRows(ReceiptWriter& w, std::span<const ValueRow> rows);
+// Only when the control's text is not empty.
+void sendRowIfValue(ReceiptWriter& w, const ValueRow& row);
 
-void sendPaymentBlock(ReceiptContext& ctx);
-void sendVehicleBlock(ReceiptContext& ctx);
-void sendNotesBlock(ReceiptContext& ctx);
+// Address line 1 (sent even when empty, in `firstLineMode` when one is
+// given), lines 2 and 3 and the telephone when not empty, the optional empty
+// line, and the date line, which is never centred.
+void sendAddressBlock(ReceiptWriter& w, Align align = Align::AsTyped, std::string_view firstLineMode = {});
 
-// The value rows: labels of 15 characters, or 18 ending in ": Rp.";
-// litres right-aligned in 14, money in 11, so all values end in column 29.
-std::string litresRow(const ReceiptContext& ctx);      // "Liter        : " + litres
-std::string pricePerLitreRow(const ReceiptContext& ctx); // "Harga/liter  : Rp." + price
-std::string labelled(std::string_view label, const std::string& value);
+// Separator line 1: "-" when "cbxGarisMinus" is checked, else the single line;
+// separator line 2: "=" when "cbxGarisSamaDengan" is checked, else the double line.
+char separator1Char(const ReceiptWriter& w);
+char separator2Char(const ReceiptWriter& w);
+
+// The double-height Total row. Both spacing settings go through the strict
+// conversion after the mode command and before any byte of the text.
+void sendTotalLine(ReceiptWriter& w);
+
+void sendPaymentBlock(ReceiptWriter& w);
+void sendVehicleBlock(ReceiptWriter& w);
+void sendNotesBlock(ReceiptWriter& w, Align align = Align::AsTyped);
 
 } // namespace tanko::format1

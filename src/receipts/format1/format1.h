@@ -4,8 +4,6 @@
 
 #include "engine/receiptcontext.h"
 
-#include <vector>
-
 namespace tanko::format1 {
 
 void CetakModelA(ReceiptContext& ctx);
@@ -16,10 +14,5 @@ void CetakModelE(ReceiptContext& ctx);
 void CetakModelF(ReceiptContext& ctx);
 void CetakModelG(ReceiptContext& ctx);
 void CetakModelH(ReceiptContext& ctx);
-
-using Format1Model = ReceiptModel;
-
-// The models that exist, in the order of the chooser's radio buttons.
-const std::vector<Format1Model>& format1Models();
 
 } // namespace tanko::format1

@@ -2,7 +2,7 @@
 
 #include "engine/escpos.h"
 #include "engine/layout.h"
-#include "engine/receiptframe.h"
+#include "receipts/writer.h"
 
 #include <cstdint>
 #include <string>
@@ -25,22 +25,7 @@ constexpr ValueLabels kPlainLabels{"Volume        ", "Unit Price    ", 10, "Amou
 constexpr ValueLabels kLiterRupiahLabels{"Volume(LITER) ", "Unit Price(RUPIAH)", 6, "Amount        "};
 constexpr ValueLabels kRpLabels{"Volume(L)     ", "Unit Price(Rp./L)", 7, "Amount(Rp.)   "};
 
-using HeaderRows = void (*)(ReceiptContext&);
-
-void send(ReceiptContext& ctx, std::string_view bytes) { PrintRawString(ctx.printer, bytes); }
-
-// One row: text + CR LF as one chunk.
-void sendLine(ReceiptContext& ctx, std::string text)
-{
-    text += escpos::CRLF;
-    send(ctx, text);
-}
-
-void sendLineIfNotEmpty(ReceiptContext& ctx, const std::string& text)
-{
-    if (!text.empty())
-        sendLine(ctx, text);
-}
+using HeaderRows = void (*)(ReceiptWriter&);
 
 // The setting plus a fixed width, as the 8-bit width the helper receives.
 std::uint8_t fieldWidth(std::int32_t spasiUser, std::int32_t fixed)
@@ -53,73 +38,62 @@ std::string rightAligned(const std::string& value, std::int32_t spasiUser, std::
     return MakeNDigit_Custom(value, " ", insJustifyLeft, fieldWidth(spasiUser, fixed));
 }
 
-void sendStationHeader(ReceiptContext& ctx)
+void sendStationHeader(ReceiptWriter& w)
 {
-    send(ctx, escpos::ModeFontBDoubleHeight);
-    send(ctx, ctx.form.text(ctl::edf2spbunomor));
-    send(ctx, escpos::ModeNormal);
-    send(ctx, escpos::CRLF); // ends the station line in normal mode
-    sendLine(ctx, ctx.form.text(ctl::edf2alamat1));
-    send(ctx, escpos::CRLF);
-    sendLine(ctx, ctx.form.text(ctl::edf2alamat2));
-    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf2alamat3));
-    send(ctx, escpos::CRLF);
+    w.lineInMode(escpos::ModeFontBDoubleHeight, w.text(ctl::edf2spbunomor));
+    w.line(w.text(ctl::edf2alamat1));
+    w.endLine();
+    w.line(w.text(ctl::edf2alamat2));
+    w.lineIfNotEmpty(w.text(ctl::edf2alamat3));
+    w.endLine();
 }
 
-void sendTitleHeader(ReceiptContext& ctx)
+void sendTitleHeader(ReceiptWriter& w)
 {
-    send(ctx, ctx.form.checked(ctl::cbxBoldTitleF2) ? escpos::ModeEmphasizedDoubleHeight : escpos::ModeDoubleHeight);
-    send(ctx, ctx.form.text(ctl::edf2title));
-    send(ctx, escpos::ModeNormal);
-    send(ctx, escpos::CRLF); // ends the title line in normal mode
-    send(ctx, escpos::CRLF);
-    sendLine(ctx, ctx.form.text(ctl::edf2spbunomor));
-    sendLine(ctx, ctx.form.text(ctl::edf2alamat1));
-    sendLine(ctx, ctx.form.text(ctl::edf2alamat2));
-    sendLineIfNotEmpty(ctx, ctx.form.text(ctl::edf2alamat3));
-    send(ctx, escpos::CRLF);
+    w.lineInMode(w.checked(ctl::cbxBoldTitleF2) ? escpos::ModeEmphasizedDoubleHeight : escpos::ModeDoubleHeight,
+                 w.text(ctl::edf2title));
+    w.endLine();
+    w.line(w.text(ctl::edf2spbunomor));
+    w.line(w.text(ctl::edf2alamat1));
+    w.line(w.text(ctl::edf2alamat2));
+    w.lineIfNotEmpty(w.text(ctl::edf2alamat3));
+    w.endLine();
 }
 
 // From the date line to the notes; the same rows under all four headers.
-void sendLowerBody(ReceiptContext& ctx, std::int32_t spasiUser, const ValueLabels& labels)
+void sendLowerBody(ReceiptWriter& w, std::int32_t spasiUser, const ValueLabels& labels)
 {
-    const IFormValues& form = ctx.form;
-
     // Date left-aligned in 14 columns, time right-aligned after it.
-    sendLine(ctx, MakeNDigit_Custom(form.text(ctl::edf2tanggal), " ", insJustifyRight, 14) +
-                      rightAligned(form.text(ctl::edf2jam), spasiUser, 10));
-    sendLine(ctx, "Receipt No. " + form.text(ctl::edf2nomornota));
-    send(ctx, escpos::CRLF);
-    sendLine(ctx, "Pump No.      " + rightAligned(form.text(ctl::edf2nomorpompa), spasiUser, 10));
-    sendLine(ctx, "Grade     " + rightAligned(form.text(ctl::edf2jenisbbm), spasiUser, 14));
-    sendLine(ctx, std::string(labels.volume) + rightAligned(form.text(ctl::edf2liter), spasiUser, 10));
-    sendLine(ctx, std::string(labels.unitPrice) +
-                      rightAligned(form.text(ctl::edf2hargaperliter), spasiUser, labels.unitPriceWidth));
+    w.line(MakeNDigit_Custom(w.text(ctl::edf2tanggal), " ", insJustifyRight, 14) +
+           rightAligned(w.text(ctl::edf2jam), spasiUser, 10));
+    w.line("Receipt No. " + w.text(ctl::edf2nomornota));
+    w.endLine();
+    w.line("Pump No.      " + rightAligned(w.text(ctl::edf2nomorpompa), spasiUser, 10));
+    w.line("Grade     " + rightAligned(w.text(ctl::edf2jenisbbm), spasiUser, 14));
+    w.line(std::string(labels.volume) + rightAligned(w.text(ctl::edf2liter), spasiUser, 10));
+    w.line(std::string(labels.unitPrice) +
+           rightAligned(w.text(ctl::edf2hargaperliter), spasiUser, labels.unitPriceWidth));
+    w.lineInMode(escpos::ModeEmphasized,
+                 std::string(labels.amount) + rightAligned(w.text(ctl::edf2total), spasiUser, 10));
+    w.endLine();
 
-    send(ctx, escpos::ModeEmphasized);
-    send(ctx, std::string(labels.amount) + rightAligned(form.text(ctl::edf2total), spasiUser, 10));
-    send(ctx, escpos::ModeNormal);
-    send(ctx, escpos::CRLF); // ends the amount line in normal mode
-    send(ctx, escpos::CRLF);
-
-    const std::string vehicle = form.text(ctl::edf2nomorkendaraan);
-    if (!vehicle.empty() || form.checked(ctl::cbxCetakKosong)) {
-        sendLine(ctx, "Vehicle No. " + rightAligned(vehicle, spasiUser, 12));
-        send(ctx, escpos::CRLF);
+    const std::string vehicle = w.text(ctl::edf2nomorkendaraan);
+    if (!vehicle.empty() || w.checked(ctl::cbxCetakKosong)) {
+        w.line("Vehicle No. " + rightAligned(vehicle, spasiUser, 12));
+        w.endLine();
     }
 
-    sendLineIfNotEmpty(ctx, form.text(ctl::edf2keterangan));
-    sendLineIfNotEmpty(ctx, form.text(ctl::edf2keterangan2));
-    sendLineIfNotEmpty(ctx, form.text(ctl::edf2keterangan3));
+    for (const std::string_view control : {ctl::edf2keterangan, ctl::edf2keterangan2, ctl::edf2keterangan3})
+        w.lineIfNotEmpty(w.text(control));
 }
 
 void printFormat2(ReceiptContext& ctx, HeaderRows header, const ValueLabels& labels)
 {
     // Converted before the document exists: a bad setting prints nothing at all.
     const std::int32_t spasiUser = StrToInt(ctx.form.text(ctl::edSpasiFormat2));
-    runReceiptDocument(ctx, [&] {
-        header(ctx);
-        sendLowerBody(ctx, spasiUser, labels);
+    runReceipt(ctx, [&](ReceiptWriter& w) {
+        header(w);
+        sendLowerBody(w, spasiUser, labels);
     });
 }
 
@@ -132,16 +106,5 @@ void CetakFormat2D(ReceiptContext& ctx) { printFormat2(ctx, &sendStationHeader, 
 void CetakFormat2B(ReceiptContext& ctx) { printFormat2(ctx, &sendTitleHeader, kRpLabels); }
 
 void CetakFormat2C(ReceiptContext& ctx) { printFormat2(ctx, &sendTitleHeader, kPlainLabels); }
-
-const std::vector<Format2Layout>& format2Layouts()
-{
-    static const std::vector<Format2Layout> layouts = {
-        {"F2-A", "Struk Model A", &CetakFormat2B},
-        {"F2-B", "Struk Model B", &CetakFormat2C},
-        {"F2-C", "Struk Model C", &CetakFormat2},
-        {"F2-D", "Struk Model D", &CetakFormat2D},
-    };
-    return layouts;
-}
 
 } // namespace tanko::format2

@@ -5,8 +5,6 @@
 
 #include "engine/receiptcontext.h"
 
-#include <vector>
-
 namespace tanko::format2 {
 
 // Station number in large type above the address.
@@ -18,11 +16,5 @@ void CetakFormat2C(ReceiptContext& ctx);
 
 // All four throw ConversionError, before any document is begun, when
 // "edSpasiFormat2" is not a whole number.
-
-using Format2Layout = ReceiptModel;
-
-// In the order of the chooser's radio buttons. The captions do not follow the
-// routine names: "Struk Model A" is CetakFormat2B, "Struk Model C" CetakFormat2.
-const std::vector<Format2Layout>& format2Layouts();
 
 } // namespace tanko::format2

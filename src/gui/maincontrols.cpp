@@ -1,0 +1,357 @@
+#include "gui/maincontrols.h"
+
+#include "core/settingkeys.h"
+#include "engine/formvalues.h"
+#include "gui/gradetable.h"
+#include "gui/icons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValidator>
+
+#include <algorithm>
+#include <ranges>
+#include <stdexcept>
+
+namespace tanko {
+
+namespace {
+
+constexpr int kEditHeight = 23;
+constexpr int kCaptionGap = 3;
+
+enum class Page { Format1, Format2, Seting };
+
+struct EditSpec {
+    QLineEdit* MainControls::*member;
+    std::string_view name;
+    const char* caption;
+    Page page;
+    int left, top, width;
+    int tabOrder;
+};
+
+// Positions are inside the page; the tab order counts within the page.
+const EditSpec kEdits[] = {
+    {&MainControls::edf1spbunomor, ctl::edf1spbunomor, "Nomor SPBU :", Page::Format1, 168, 8, 368, 0},
+    {&MainControls::edf1alamat1, ctl::edf1alamat1, "Alamat 1 :", Page::Format1, 168, 40, 368, 1},
+    {&MainControls::edf1alamat1b, ctl::edf1alamat1b, "2 :", Page::Format1, 168, 72, 368, 23},
+    {&MainControls::edf1alamat2, ctl::edf1alamat2, "3 :", Page::Format1, 168, 104, 176, 2},
+    {&MainControls::edf1telepon, ctl::edf1telepon, "/", Page::Format1, 360, 104, 176, 3},
+    {&MainControls::edf1haritanggal, ctl::edf1haritanggal, "Hari/Tanggal/Jam : ", Page::Format1, 168, 136, 368, 4},
+    {&MainControls::edf1nomorpompa, ctl::edf1nomorpompa, "No. Pompa/Printer :", Page::Format1, 168, 176, 176, 5},
+    {&MainControls::edf1nomorselang, ctl::edf1nomorselang, "No. Selang :", Page::Format1, 448, 176, 88, 6},
+    {&MainControls::edf1nomornota, ctl::edf1nomornota, "Nomor Nota :", Page::Format1, 168, 208, 368, 7},
+    {&MainControls::edf1jenisbbm, ctl::edf1jenisbbm, "Jenis BBM :", Page::Format1, 168, 240, 336, 8},
+    {&MainControls::edf1liter, ctl::edf1liter, "Liter :", Page::Format1, 168, 272, 176, 10},
+    {&MainControls::edf1hargaperliter, ctl::edf1hargaperliter, "Harga/Liter :", Page::Format1, 448, 272, 88, 11},
+    {&MainControls::edf1total, ctl::edf1total, "Total :", Page::Format1, 168, 304, 368, 12},
+    {&MainControls::edf1tunai, ctl::edf1tunai, "Tunai :", Page::Format1, 168, 344, 176, 13},
+    {&MainControls::edf1kembali, ctl::edf1kembali, "Kembali :", Page::Format1, 448, 344, 88, 14},
+    {&MainControls::edf1nopol, ctl::edf1nopol, "Nopol/KM :", Page::Format1, 168, 376, 94, 15},
+    {&MainControls::edf1KM, ctl::edf1KM, "/", Page::Format1, 272, 376, 72, 16},
+    {&MainControls::edf1operator, ctl::edf1operator, "Operator :", Page::Format1, 448, 376, 88, 17},
+    {&MainControls::edf1Perusahaan, ctl::edf1Perusahaan, "Perusahaan :", Page::Format1, 168, 408, 176, 18},
+    {&MainControls::edf1Pengemudi, ctl::edf1Pengemudi, "Pengemudi :", Page::Format1, 448, 408, 88, 19},
+    {&MainControls::edf1keterangan1, ctl::edf1keterangan1, "Keterangan 1 :", Page::Format1, 168, 440, 368, 20},
+    {&MainControls::edf1keterangan2, ctl::edf1keterangan2, "2 :", Page::Format1, 168, 472, 368, 21},
+    {&MainControls::edf1keterangan3, ctl::edf1keterangan3, "3 :", Page::Format1, 168, 504, 368, 22},
+
+    {&MainControls::edf2title, ctl::edf2title, "Title :", Page::Format2, 168, 8, 368, 0},
+    {&MainControls::edf2spbunomor, ctl::edf2spbunomor, "SPBU Number :", Page::Format2, 168, 40, 368, 1},
+    {&MainControls::edf2alamat1, ctl::edf2alamat1, "Address 1 :", Page::Format2, 168, 72, 368, 2},
+    {&MainControls::edf2alamat2, ctl::edf2alamat2, " 2 :", Page::Format2, 168, 104, 368, 3},
+    {&MainControls::edf2alamat3, ctl::edf2alamat3, " 3 :", Page::Format2, 168, 136, 368, 4},
+    {&MainControls::edf2tanggal, ctl::edf2tanggal, "Date : ", Page::Format2, 168, 176, 168, 5},
+    {&MainControls::edf2jam, ctl::edf2jam, "Time :", Page::Format2, 424, 176, 112, 6},
+    {&MainControls::edf2nomornota, ctl::edf2nomornota, "Receipt No. :", Page::Format2, 168, 208, 368, 15},
+    {&MainControls::edf2nomorpompa, ctl::edf2nomorpompa, "Pump No. :", Page::Format2, 168, 240, 168, 7},
+    {&MainControls::edf2jenisbbm, ctl::edf2jenisbbm, "Grade :", Page::Format2, 168, 272, 336, 8},
+    {&MainControls::edf2liter, ctl::edf2liter, "Volume :", Page::Format2, 168, 304, 168, 10},
+    {&MainControls::edf2hargaperliter, ctl::edf2hargaperliter, "Unit Price :", Page::Format2, 168, 336, 168, 11},
+    {&MainControls::edf2total, ctl::edf2total, "Amount:", Page::Format2, 168, 368, 368, 12},
+    {&MainControls::edf2nomorkendaraan, ctl::edf2nomorkendaraan, "Vehicle No. :", Page::Format2, 168, 408, 168, 13},
+    {&MainControls::edf2keterangan, ctl::edf2keterangan, "Notes 1 :", Page::Format2, 168, 440, 368, 14},
+    {&MainControls::edf2keterangan2, ctl::edf2keterangan2, "2 :", Page::Format2, 168, 472, 368, 17},
+    {&MainControls::edf2keterangan3, ctl::edf2keterangan3, "3 :", Page::Format2, 168, 504, 368, 18},
+
+    {&MainControls::edsetingprinterfeed, ctl::edsetingprinterfeed, "Printer feed :", Page::Seting, 216, 40, 64, 0},
+    {&MainControls::edJmlGaris, ctl::edJmlGaris, "Jumlah Garis :", Page::Seting, 216, 72, 64, 1},
+    {&MainControls::edSpasiFormat2, ctl::edSpasiFormat2, "Tambah Spasi :", Page::Seting, 216, 102, 64, 11},
+    {&MainControls::edSpasiTotal, ctl::edSpasiTotal, "Tambah spasi label \"Total\" :", Page::Seting, 216, 128, 64, 3},
+    {&MainControls::edSpasiTotalNilai, ctl::edSpasiTotalNilai, "Tambah spasi nilai \"Total\" :", Page::Seting, 216, 156,
+     64, 4},
+    {&MainControls::edImgLogo, ctl::edImgLogo, "Nama file Logo PNG/BMP :", Page::Seting, 216, 328, 288, 7},
+};
+
+struct CheckSpec {
+    QCheckBox* MainControls::*member;
+    std::string_view name;
+    const char* caption;
+    Page page;
+    int left, top;
+    int tabOrder;
+};
+
+const CheckSpec kCheckBoxes[] = {
+    {&MainControls::cbxCetakKosong, ctl::cbxCetakKosong, "Tetap Cetak jika Kosong", Page::Format2, 344, 408, 16},
+    {&MainControls::cbxbariskosong_tanggaljam, ctl::cbxbariskosong_tanggaljam,
+     "Terapkan baris kosong sebelum tanggal/jam pada struk Format 1", Page::Seting, 48, 208, 2},
+    {&MainControls::cbxtanggaljamotom, ctl::cbxtanggaljamotom, "Terapkan tanggal/jam otomatis", Page::Seting, 48, 232,
+     6},
+    {&MainControls::cbxBoldTitleF2, ctl::cbxBoldTitleF2, "Cetak Tebal \"Title\" Format 2", Page::Seting, 48, 256, 8},
+    {&MainControls::cbxAutoCut, ctl::cbxAutoCut, "Aktivkan fungsi printer autocutter", Page::Seting, 48, 280, 9},
+    {&MainControls::cbxGarisMinus, ctl::cbxGarisMinus, "Ganti tanda garis sambung (1) menjadi tanda \"minus\"",
+     Page::Seting, 40, 392, 13},
+    {&MainControls::cbxGarisSamaDengan, ctl::cbxGarisSamaDengan,
+     "Ganti tanda garis sambung (2) menjadi tanda \"sama dengan\"", Page::Seting, 40, 416, 12},
+    {&MainControls::cbxCetakTebalAlamat1, ctl::cbxCetakTebalAlamat1,
+     "Cetak tebal untuk informasi alamat pertama SPBU (Model C)", Page::Seting, 48, 528, 5},
+};
+
+struct LabelSpec {
+    QLabel* MainControls::*member;
+    const char* name;
+    const char* caption;
+    int left, top;
+};
+
+const LabelSpec kSetingLabels[] = {
+    {&MainControls::Label4, "Label4", "0 ... 9", 288, 42},
+    {&MainControls::Label1, "Label1", "print 58mm=32  76/80mm=35 (Format 1)", 288, 75},
+    {&MainControls::Label6, "Label6", "0 ... 9 (Format 2)", 288, 104},
+    {&MainControls::Label3, "Label3", "0 ... 9 (Format 1)", 288, 132},
+    {&MainControls::Label5, "Label5", "0 ... 9 (Format 1)", 288, 160},
+};
+
+// Limits typing and pasting only: unlike QLineEdit::maxLength, a longer or
+// other text set by the program (a data file written elsewhere) is kept
+// whole.
+class TypingLengthValidator : public QValidator {
+public:
+    TypingLengthValidator(int maxLength, QObject* parent) : QValidator(parent), m_max(maxLength) {}
+    State validate(QString& input, int&) const override
+    {
+        return isTypedSetting(input, m_max) ? Acceptable : Invalid;
+    }
+
+private:
+    int m_max;
+};
+
+// The design's pixel positions were made for a narrower font than many
+// systems have; a caption that would run off its page gets a smaller font
+// instead of being cut.
+void fitToWidth(QWidget* label, int available)
+{
+    label->adjustSize();
+    QFont f = label->font();
+    while (label->width() > available && f.pointSize() > 8) {
+        f.setPointSize(f.pointSize() - 1);
+        label->setFont(f);
+        label->adjustSize();
+    }
+}
+
+
+// The field table's entry for a control of the window; the window's own
+// tables must agree with it.
+const FormField& fieldOf(std::string_view control, FieldKind kind)
+{
+    const FormField* field = findField(control);
+    if (!field || field->kind != kind)
+        throw std::logic_error("TFormMain's control " + std::string(control) + " is not a field of that kind");
+    return *field;
+}
+
+} // namespace
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void createMainControls(QWidget& window, MainControls& c)
+{
+    c.PageControl1 = new QTabWidget(&window);
+    c.PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    c.PageControl1->setGeometry(16, 8, 592, 576);
+    c.tabFormat1 = new QWidget;
+    c.tabFormat2 = new QWidget;
+    c.tabSeting = new QWidget;
+    c.tabFormat1->setObjectName(QStringLiteral("tabFormat1"));
+    c.tabFormat2->setObjectName(QStringLiteral("tabFormat2"));
+    c.tabSeting->setObjectName(QStringLiteral("tabSeting"));
+    c.PageControl1->addTab(c.tabFormat1, QStringLiteral("Format 1"));
+    c.PageControl1->addTab(c.tabFormat2, QStringLiteral("Format 2"));
+    c.PageControl1->addTab(c.tabSeting, QStringLiteral("Seting"));
+    c.PageControl1->setCurrentWidget(c.tabFormat2); // as designed; FormShow opens on "Format 1"
+
+    const auto pageWidget = [&c](Page page) {
+        return page == Page::Format1 ? c.tabFormat1 : page == Page::Format2 ? c.tabFormat2 : c.tabSeting;
+    };
+
+    for (const EditSpec& spec : kEdits) {
+        const FormField& field = fieldOf(spec.name, FieldKind::Edit);
+        auto* e = new QLineEdit(pageWidget(spec.page));
+        e->setObjectName(qs(spec.name));
+        e->setGeometry(spec.left, spec.top, spec.width, kEditHeight);
+        if (const int max = field.typingLimit; max > 0) {
+            e->setValidator(new TypingLengthValidator(max, e));
+            // The validator cannot refuse typing into a text that is already
+            // too long (one read from a file): take such an edit back.
+            QObject::connect(e, &QLineEdit::textEdited, e, [e, max](const QString& text) {
+                if (text.size() > max && e->isUndoAvailable())
+                    e->undo();
+            });
+        }
+        if (field.numericSetting)
+            c.numericSettings.push_back(e);
+        c.*spec.member = e;
+        c.edits.emplace(spec.name, e);
+        auto* caption = new QLabel(QString::fromUtf8(spec.caption), e->parentWidget());
+        caption->setObjectName(qs(spec.name) + QStringLiteral("Label"));
+        caption->setBuddy(e);
+        c.captions.emplace(e, caption);
+    }
+    c.edImgLogo->setToolTip(QStringLiteral("Double Click untuk Browse"));
+    c.captions.at(c.edf1jenisbbm)->setCursor(Qt::PointingHandCursor);
+
+    for (const CheckSpec& spec : kCheckBoxes) {
+        fieldOf(spec.name, FieldKind::CheckBox);
+        auto* box = new QCheckBox(QString::fromUtf8(spec.caption), pageWidget(spec.page));
+        box->setObjectName(qs(spec.name));
+        box->move(spec.left, spec.top);
+        c.*spec.member = box;
+        c.checkBoxes.emplace(spec.name, box);
+    }
+    c.cbxCetakTebalAlamat1->setVisible(false); // stored and restored only
+
+    for (const LabelSpec& spec : kSetingLabels) {
+        auto* label = new QLabel(QString::fromUtf8(spec.caption), c.tabSeting);
+        label->setObjectName(QLatin1String(spec.name));
+        label->move(spec.left, spec.top);
+        c.*spec.member = label;
+    }
+
+    c.cbxPrinter = new QComboBox(c.tabSeting);
+    c.cbxPrinter->setObjectName(qs(ctl::cbxPrinter));
+    c.cbxPrinter->setEditable(true);
+    c.cbxPrinter->setInsertPolicy(QComboBox::NoInsert); // Enter must not add typed names to the list
+    c.cbxPrinter->setGeometry(216, 360, 288, kEditHeight);
+    c.Label2 = new QLabel(QStringLiteral("Printer yang digunakan :"), c.tabSeting);
+    c.Label2->setObjectName(QStringLiteral("Label2"));
+    c.Label2->setBuddy(c.cbxPrinter);
+    c.Label2->move(84, 363);
+
+    const auto makeBevel = [](QWidget* page, const char* name, int top) {
+        auto* bevel = new QFrame(page);
+        bevel->setObjectName(QLatin1String(name));
+        bevel->setFrameShape(QFrame::HLine);
+        bevel->setFrameShadow(QFrame::Sunken);
+        bevel->setGeometry(-8, top, 568, 3);
+        return bevel;
+    };
+    c.Bevel1 = makeBevel(c.tabFormat1, "Bevel1", 168);
+    c.Bevel2 = makeBevel(c.tabFormat1, "Bevel2", 336);
+
+    const auto makeGradeIcon = [](QWidget* page, const char* name, int top) {
+        auto* icon = new QLabel(page);
+        icon->setObjectName(QLatin1String(name));
+        icon->setGeometry(512, top, 24, 26);
+        icon->setPixmap(icons::magnifyingGlass(QSize(24, 26)));
+        icon->setCursor(Qt::PointingHandCursor);
+        return icon;
+    };
+    c.imgf1Grade = makeGradeIcon(c.tabFormat1, "imgf1Grade", 240);
+    c.imgf2Grade = makeGradeIcon(c.tabFormat2, "imgf2Grade", 272);
+
+    // Never visible: only their positions anchor the grade table.
+    const auto makeAnchor = [](QWidget* page, const char* name, int top) {
+        auto* button = new QPushButton(QStringLiteral("..."), page);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(536, top, 24, 24);
+        button->setVisible(false);
+        return button;
+    };
+    c.bbtnf1jenisbbm = makeAnchor(c.tabFormat1, "bbtnf1jenisbbm", 240);
+    c.bbtnf2jenisbbm = makeAnchor(c.tabFormat2, "bbtnf2jenisbbm", 272);
+
+    const auto makePictureButton = [&window](const char* name, int left, const QIcon& icon) {
+        auto* button = new QPushButton(&window);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(left, 584, 64, 46);
+        button->setIcon(icon);
+        button->setIconSize(QSize(32, 32));
+        return button;
+    };
+    c.bbtnMenu = makePictureButton("bbtnMenu", 16, icons::layers());
+    c.bbtnSimpan = makePictureButton("bbtnSimpan", 79, icons::floppyDisk());
+    c.bbtnCetak = makePictureButton("bbtnCetak", 142, icons::printer());
+
+    c.StringGrid1 = new QTableWidget(10, 2, &window);
+    c.StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    c.StringGrid1->setGeometry(-112, 280, 239, 208);
+    c.StringGrid1->horizontalHeader()->setVisible(false);
+    c.StringGrid1->verticalHeader()->setVisible(false);
+    c.StringGrid1->setColumnWidth(0, 140);
+    c.StringGrid1->setColumnWidth(1, 76);
+    setGradeCells(*c.StringGrid1, designGradeCells());
+    setUpGradeGrid(*c.StringGrid1);
+    c.StringGrid1->raise(); // drawn above the pages when shown
+}
+
+void placeCaptions(MainControls& c)
+{
+    // Right-aligned against the edit and centred on it, measured in the
+    // fonts just set.
+    for (const auto& [control, caption] : c.captions) {
+        fitToWidth(caption, control->x() - kCaptionGap);
+        const QRect g = control->geometry();
+        caption->move(g.left() - kCaptionGap - caption->width(), g.top() + (g.height() - caption->height()) / 2);
+    }
+    for (QCheckBox* box : c.checkBoxes | std::views::values)
+        fitToWidth(box, c.PageControl1->width() - 8 - box->x());
+    for (QLabel* label : {c.Label1, c.Label3, c.Label4, c.Label5, c.Label6})
+        fitToWidth(label, c.PageControl1->width() - 8 - label->x()); // the page is not laid out yet
+    // The printer caption keeps its designed place unless the font makes it
+    // run into the box.
+    c.Label2->adjustSize();
+    const QRect box = c.cbxPrinter->geometry();
+    c.Label2->move(std::min(84, box.left() - kCaptionGap - c.Label2->width()),
+                   box.top() + (box.height() - c.Label2->height()) / 2);
+}
+
+void setTabOrders(MainControls& c)
+{
+    std::vector<std::pair<int, QWidget*>> pages[3];
+    const auto index = [](Page page) { return page == Page::Format1 ? 0 : page == Page::Format2 ? 1 : 2; };
+    for (const EditSpec& spec : kEdits)
+        pages[index(spec.page)].emplace_back(spec.tabOrder, c.*spec.member);
+    for (const CheckSpec& spec : kCheckBoxes)
+        pages[index(spec.page)].emplace_back(spec.tabOrder, c.*spec.member);
+    pages[0].emplace_back(9, c.bbtnf1jenisbbm);
+    pages[1].emplace_back(9, c.bbtnf2jenisbbm);
+    pages[2].emplace_back(10, c.cbxPrinter);
+
+    // The page control first, then the controls of its pages, then the
+    // buttons below it: the chain skips the pages not on show.
+    std::vector<QWidget*> chain{c.PageControl1};
+    for (auto& page : pages) {
+        std::sort(page.begin(), page.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : page)
+            chain.push_back(entry.second);
+    }
+    chain.insert(chain.end(), {c.bbtnMenu, c.bbtnSimpan, c.bbtnCetak, c.StringGrid1});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+} // namespace tanko

@@ -1,0 +1,161 @@
+// The eight Format 1 bodies, each in the order of its layout table.
+#include "receipts/format1/format1.h"
+
+#include "engine/escpos.h"
+#include "engine/layout.h"
+#include "receipts/format1/blocks.h"
+
+namespace tanko::format1 {
+
+namespace {
+
+// The rows between separator line 1 and the Total line.
+constexpr ValueRow kPumpRows[] = {row::NomorPrinter, row::NomorSelang, row::JenisBBM, row::Liter,
+                                  row::HargaPerLiter};
+constexpr ValueRow kReceiptNumberRows[] = {row::NoNota, row::JenisBBM, row::HargaPerLiter, row::Liter};
+constexpr ValueRow kPumpAndReceiptRows[] = {row::NomorPompa, row::NomorSelang, row::NomorNota,
+                                            row::JenisBBM,   row::Liter,       row::HargaPerLiter};
+constexpr ValueRow kHoseRows[] = {row::NomorSelang, row::NomorNota, row::JenisBBM, row::Liter, row::HargaPerLiter};
+// Model E prints every label, even for an empty text, and ends its values in column 28.
+constexpr ValueRow kVehicleAndCompanyRows[] = {
+    row::NomorPrinter,
+    row::NomorSelang,
+    row::JenisBBM,
+    {"Plat Nomor   : ", ctl::edf1nopol},
+    {"Perusahaan   : ", ctl::edf1Perusahaan},
+    {"Pengemudi    : ", ctl::edf1Pengemudi},
+    {"KM           : ", ctl::edf1KM},
+    {"Liter        : ", ctl::edf1liter, 13},
+    {"Harga/liter  : Rp.", ctl::edf1hargaperliter, 10},
+};
+
+// Models B, C and D below their station number line. Model D draws both
+// separator lines with fixed characters, whatever the check boxes say.
+void sendReceiptNumberBody(ReceiptWriter& w, bool fixedSeparators)
+{
+    sendAddressBlock(w);
+    w.separator(fixedSeparators ? '-' : separator1Char(w));
+    sendRows(w, kReceiptNumberRows);
+    sendTotalLine(w);
+    w.separator(fixedSeparators ? '=' : separator2Char(w));
+    sendPaymentBlock(w);
+    sendVehicleBlock(w);
+    sendNotesBlock(w);
+}
+
+// Model E's Total: the label in normal size, the amount double size and
+// underlined. Only the value spacing applies, converted after both mode
+// commands and before any byte of the amount.
+void sendModelETotalLine(ReceiptWriter& w)
+{
+    w.send("Total        : Rp.");
+    w.send(escpos::ModeDoubleHeightWidth);
+    w.lineInMode(escpos::UnderlineOn, [&] { // the normal mode ends the underline too
+        const std::string amount = MakeNDigit_Blank(w.text(ctl::edf1total), 6);
+        return Tambah_Spasi(low8(StrToInt(w.text(ctl::edSpasiTotalNilai)))) + amount;
+    });
+}
+
+} // namespace
+
+void CetakModelA(ReceiptContext& ctx)
+{
+    runReceipt(ctx, [](ReceiptWriter& w) {
+        w.line(w.text(ctl::edf1spbunomor));
+        sendAddressBlock(w);
+        w.separator(separator1Char(w));
+        sendRows(w, kPumpRows);
+        sendTotalLine(w);
+        w.separator(separator2Char(w));
+        w.line(valueRow(w, row::Nopol)); // even when empty
+        sendNotesBlock(w);
+    });
+}
+
+void CetakModelB(ReceiptContext& ctx)
+{
+    runReceipt(ctx, [](ReceiptWriter& w) {
+        w.send(w.text(ctl::edf1spbunomor));
+        w.endLine();
+        sendReceiptNumberBody(w, false);
+    });
+}
+
+void CetakModelC(ReceiptContext& ctx)
+{
+    runReceipt(ctx, [](ReceiptWriter& w) {
+        w.lineInMode(escpos::ModeDoubleWidth, w.text(ctl::edf1spbunomor));
+        sendReceiptNumberBody(w, false);
+    });
+}
+
+void CetakModelD(ReceiptContext& ctx)
+{
+    runReceipt(ctx, [](ReceiptWriter& w) {
+        w.lineInMode(escpos::ModeDoubleWidth, w.text(ctl::edf1spbunomor));
+        sendReceiptNumberBody(w, true);
+    });
+}
+
+void CetakModelE(ReceiptContext& ctx)
+{
+    runReceipt(ctx, [](ReceiptWriter& w) {
+        w.lineInMode(escpos::ModeFontBDoubleHeight, w.text(ctl::edf1spbunomor));
+        sendAddressBlock(w);
+        w.separator('-');
+        sendRows(w, kVehicleAndCompanyRows);
+        sendModelETotalLine(w);
+        w.separator('=');
+        sendNotesBlock(w);
+    });
+}
+
+void CetakModelF(ReceiptContext& ctx)
+{
+    runReceipt(ctx, [](ReceiptWriter& w) {
+        w.lineInMode(escpos::ModeDoubleHeight, w.text(ctl::edf1spbunomor));
+        sendAddressBlock(w);
+        w.separator(separator1Char(w));
+        sendRows(w, kPumpAndReceiptRows);
+        sendTotalLine(w);
+        w.separator(separator2Char(w));
+        w.endLine(); // even when the vehicle block is empty
+        sendVehicleBlock(w);
+        sendNotesBlock(w);
+    });
+}
+
+void CetakModelG(ReceiptContext& ctx)
+{
+    runReceipt(ctx, [](ReceiptWriter& w) {
+        // Double height only: the 32 centred characters stay 32 columns wide.
+        w.lineInMode(escpos::ModeDoubleHeight, centred(w.text(ctl::edf1spbunomor)));
+        sendAddressBlock(w, Align::Centred);
+        w.line(centred(" ")); // a blank line where the others draw separator line 1
+        sendRows(w, kHoseRows);
+        sendTotalLine(w);
+        w.separator(separator1Char(w)); // the only separator, after the Total
+        w.endLine();                    // even when the vehicle block is empty
+        sendVehicleBlock(w);
+        sendNotesBlock(w, Align::Centred);
+    });
+}
+
+void CetakModelH(ReceiptContext& ctx)
+{
+    runReceipt(ctx, [](ReceiptWriter& w) {
+        w.lineInMode(escpos::ModeDoubleWidth, w.text(ctl::edf1spbunomor));
+        sendAddressBlock(w, Align::AsTyped, escpos::ModeDoubleWidth);
+        w.separator(separator1Char(w));
+        sendRows(w, kReceiptNumberRows);
+        // Normal size and no spacing settings: nothing to convert, so entered
+        // data cannot stop this receipt.
+        w.line(valueRow(w, row::Total));
+        w.separator(separator2Char(w));
+        sendPaymentBlock(w);
+        sendVehicleBlock(w);
+        sendNotesBlock(w);
+    });
+}
+
+} // namespace tanko::format1

@@ -1,0 +1,49 @@
+#include "receipts/writer.h"
+
+#include "engine/escpos.h"
+#include "engine/layout.h"
+#include "engine/receiptframe.h"
+
+namespace tanko {
+
+void ReceiptWriter::send(std::string_view bytes) { PrintRawString(m_ctx.printer, bytes); }
+
+void ReceiptWriter::endLine() { send(escpos::CRLF); }
+
+void ReceiptWriter::line(std::string_view text)
+{
+    std::string row(text);
+    row += escpos::CRLF;
+    send(row);
+}
+
+void ReceiptWriter::lineIfNotEmpty(std::string_view text)
+{
+    if (!text.empty())
+        line(text);
+}
+
+void ReceiptWriter::lineInMode(std::string_view mode, std::string_view text)
+{
+    lineInMode(mode, [text] { return std::string(text); });
+}
+
+void ReceiptWriter::lineInMode(std::string_view mode, const std::function<std::string()>& buildText)
+{
+    send(mode);
+    send(buildText());
+    send(escpos::ModeNormal);
+    endLine();
+}
+
+void ReceiptWriter::separator(char c) { send(separatorLine(c, m_ctx.state.jml_garis)); }
+
+void runReceipt(ReceiptContext& ctx, const std::function<void(ReceiptWriter&)>& body)
+{
+    runReceiptDocument(ctx, [&] {
+        ReceiptWriter writer(ctx);
+        body(writer);
+    });
+}
+
+} // namespace tanko

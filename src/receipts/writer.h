@@ -1,0 +1,48 @@
+// What every layout writes its rows with. Each call sends its chunks through
+// PrintRawString as they are listed here, because the byte tests and the
+// failure points (which rows a refused write or a bad setting leaves in the
+// document) are stated chunk by chunk.
+#pragma once
+
+#include "engine/receiptcontext.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tanko {
+
+class ReceiptWriter {
+public:
+    explicit ReceiptWriter(ReceiptContext& ctx) : m_ctx(ctx) {}
+
+    // The form's values, read at the moment a row is built.
+    std::string text(std::string_view control) const { return m_ctx.form.text(control); }
+    bool checked(std::string_view control) const { return m_ctx.form.checked(control); }
+
+    // One chunk, as it is.
+    void send(std::string_view bytes);
+    // CR LF alone: an empty line, or the end of a text sent before.
+    void endLine();
+    // Text + CR LF as one chunk.
+    void line(std::string_view text);
+    // The same, only when the text is not empty; blanks count as text.
+    void lineIfNotEmpty(std::string_view text);
+    // Mode, text, normal mode, CR LF as four chunks, so the line feed itself
+    // happens in normal mode.
+    void lineInMode(std::string_view mode, std::string_view text);
+    // The same with the text built after the mode command has gone: a setting
+    // that fails to convert there leaves the printer in that mode, with no
+    // byte of the text sent.
+    void lineInMode(std::string_view mode, const std::function<std::string()>& buildText);
+    // A separator line of c, as long as the chooser's "Jumlah Garis" says.
+    void separator(char c);
+
+private:
+    ReceiptContext& m_ctx;
+};
+
+// One receipt in the shared document frame, its body written through a writer.
+void runReceipt(ReceiptContext& ctx, const std::function<void(ReceiptWriter&)>& body);
+
+} // namespace tanko

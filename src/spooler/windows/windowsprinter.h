@@ -1,0 +1,33 @@
+// The raw printer channel on the Windows spooler: each document is one RAW
+// job ("Struk SPBU") through OpenPrinter, StartDocPrinter, StartPagePrinter,
+// WritePrinter, EndPagePrinter, EndDocPrinter and ClosePrinter, so nothing
+// is held open while the program is idle.
+#pragma once
+
+#include "engine/rawprinterchannel.h"
+
+#include <memory>
+
+namespace tanko {
+
+class WindowsPrinter : public RawPrinterChannel {
+public:
+    WindowsPrinter();
+    ~WindowsPrinter() override;
+
+protected:
+    // Local and connected (network) printers in the spooler's order, and
+    // the user's default printer.
+    PrinterList listPrinters() override;
+    void confirmSpooler() override;
+    void openDocument(const std::string& printer, std::string_view title) override;
+    void writeBytes(std::string_view bytes) override;
+    void closeDocument() override;
+    void cancelDocument() noexcept override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace tanko

@@ -1,0 +1,187 @@
+// What every registered layout shares: the document frame around its body
+// (logo first, feed lines and cut last, closed on every path) and its place
+// in the one table of models.
+#include "receipt_support.h"
+#include "receipts/format1/format1.h"
+#include "receipts/format2/format2.h"
+#include "receipts/models.h"
+
+#include "support/expected_receipts.h"
+
+using namespace tanko;
+using namespace tanko::testing;
+using namespace tanko::expected;
+
+namespace tanko {
+// Names the model in failure messages instead of dumping its bytes.
+void PrintTo(const ReceiptModel& model, std::ostream* os) { *os << model.id; }
+} // namespace tanko
+
+namespace {
+
+class EveryLayout : public ::testing::TestWithParam<ReceiptModel> {
+protected:
+    // The first-start data, with feed and cut as given.
+    static FormTable form(const char* feed, bool cut)
+    {
+        FormTable f = defaultReceiptData();
+        f.setText("edsetingprinterfeed", feed);
+        f.setChecked("cbxAutoCut", cut);
+        return f;
+    }
+
+    // The body alone: no logo, no feed lines, no cut.
+    Rows body() const
+    {
+        ReceiptRun run;
+        run.print(GetParam().print, form("0", false));
+        EXPECT_EQ(run.error, "");
+        return run.chunks;
+    }
+};
+
+TEST_P(EveryLayout, LogoBlockComesFirst)
+{
+    const std::string logoBytes("\x1b\x33\x18LOGO\x00\xff\x1b\x33\x1e", 12);
+    FakeLogo logo(logoBytes);
+    ReceiptRun run;
+    run.print(GetParam().print, form("0", false), &logo);
+    EXPECT_EQ(run.error, "");
+    EXPECT_TRUE(sameChunks(run.chunks, concat({{"\x1b\x40", logoBytes}, body()})));
+    EXPECT_EQ(logo.saves, 1);
+    EXPECT_EQ(logo.renderedName, "/tmp/logo-test.bmp");
+    EXPECT_TRUE(logo.lastEncoder.expired()) << "the encoder is released when the receipt ends";
+    // Without the logo the receipt starts straight with its body.
+    EXPECT_NE(body().front(), "\x1b\x40");
+}
+
+TEST_P(EveryLayout, LogoFailuresCloseTheDocument)
+{
+    {
+        FakeLogo logo("x");
+        logo.failSave = true;
+        ReceiptRun run;
+        run.print(GetParam().print, form("3", true), &logo);
+        EXPECT_TRUE(run.chunks.empty()) << "nothing before the bitmap is written";
+        EXPECT_EQ(run.error, "cannot write the logo bitmap");
+    }
+    {
+        FakeLogo logo("x");
+        logo.failRender = true;
+        ReceiptRun run;
+        run.print(GetParam().print, form("3", true), &logo);
+        EXPECT_TRUE(sameChunks(run.chunks, {"\x1b\x40"}));
+        EXPECT_EQ(run.error, "cannot read the picture");
+        EXPECT_TRUE(logo.lastEncoder.expired());
+    }
+}
+
+TEST_P(EveryLayout, FeedLinesThenCut)
+{
+    struct Case {
+        const char* feed;
+        bool cut;
+        Rows tail;
+        std::int32_t printfeedAfter; // counted down to 0, or left at 0 or less
+    };
+    const Case cases[] = {
+        {"3", true, {kCrLf, kCrLf, kCrLf, kCut}, 0},
+        {"3", false, {kCrLf, kCrLf, kCrLf}, 0},
+        {"1", false, {kCrLf}, 0},
+        {"0", true, {kCut}, 0},
+        {"", true, {kCut}, 0},
+        {"x", false, {}, 0},
+        {"-2", true, {kCut}, -2},
+        {"2147483648", false, {}, 0}, // out of range: no number, so no feed
+    };
+    const Rows bodyRows = body();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "feed \"" << c.feed << "\" cut " << c.cut);
+        ReceiptRun run;
+        run.state.printfeed = 9;
+        run.print(GetParam().print, form(c.feed, c.cut));
+        EXPECT_EQ(run.error, "");
+        EXPECT_TRUE(sameChunks(run.chunks, concat({bodyRows, c.tail})));
+        EXPECT_EQ(run.state.printfeed, c.printfeedAfter);
+    }
+}
+
+// A write the spooler refuses ends the receipt there, at every row: the rows
+// before it stay in the document, which is closed, and the error reaches the
+// caller.
+TEST_P(EveryLayout, RefusedWriteClosesTheDocumentAtEveryRow)
+{
+    const FormTable data = form("3", true);
+    FakeLogo fullLogo("LOGO");
+    ReceiptRun full;
+    full.print(GetParam().print, data, &fullLogo);
+    ASSERT_EQ(full.error, "");
+    ASSERT_EQ(full.chunks.back(), kCut);
+
+    for (std::size_t i = 0; i < full.chunks.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "write " << i << " refused");
+        FakeLogo logo("LOGO");
+        ReceiptRun run;
+        run.printer.failWriteAt(i);
+        run.print(GetParam().print, data, &logo);
+        EXPECT_EQ(run.error, "Spooler menolak data.");
+        EXPECT_TRUE(sameChunks(run.chunks, Rows(full.chunks.begin(), full.chunks.begin() + i)));
+        EXPECT_TRUE(logo.lastEncoder.expired());
+    }
+}
+
+TEST_P(EveryLayout, RefusedDocumentSendsNothing)
+{
+    const FormTable data = form("3", true);
+    MemoryPrinter printer;
+    printer.failBeginDoc(true);
+    PrintState state{32, 0};
+    FakeLogo logo("LOGO");
+    ReceiptContext ctx{data, printer, state, &logo};
+    EXPECT_THROW(GetParam().print(ctx), PrinterError);
+    EXPECT_TRUE(printer.documents().empty());
+    EXPECT_EQ(logo.saves, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, EveryLayout, ::testing::ValuesIn(receiptModels().begin(), receiptModels().end()),
+                         [](const ::testing::TestParamInfo<ReceiptModel>& info) {
+                             std::string name = info.param.id;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+} // namespace
+
+TEST(ReceiptModels, OneTableInChooserOrder)
+{
+    const std::tuple<std::string, std::string, ReceiptRoutine> expected[] = {
+        {"F1-A", "Struk Model A", &format1::CetakModelA}, {"F1-B", "Struk Model B", &format1::CetakModelB},
+        {"F1-C", "Struk Model C", &format1::CetakModelC}, {"F1-D", "Struk Model D", &format1::CetakModelD},
+        {"F1-E", "Struk Model E", &format1::CetakModelE}, {"F1-F", "Struk Model F", &format1::CetakModelF},
+        {"F1-G", "Struk Model G", &format1::CetakModelG}, {"F1-H", "Struk Model H", &format1::CetakModelH},
+        // Format 2's captions do not follow the routine names.
+        {"F2-A", "Struk Model A", &format2::CetakFormat2B}, {"F2-B", "Struk Model B", &format2::CetakFormat2C},
+        {"F2-C", "Struk Model C", &format2::CetakFormat2},  {"F2-D", "Struk Model D", &format2::CetakFormat2D},
+    };
+    const auto models = receiptModels();
+    ASSERT_EQ(models.size(), std::size(expected));
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        EXPECT_EQ(models[i].id, std::get<0>(expected[i]));
+        EXPECT_EQ(models[i].caption, std::get<1>(expected[i]));
+        EXPECT_EQ(models[i].print, std::get<2>(expected[i])) << models[i].id;
+    }
+
+    // Each chooser sees its own format's part of the table, in that order.
+    ASSERT_EQ(format1Models().size(), 8u);
+    ASSERT_EQ(format2Models().size(), 4u);
+    EXPECT_EQ(format1Models().data(), models.data());
+    EXPECT_EQ(format2Models().data(), models.data() + 8);
+}
+
+TEST(ReceiptModels, FoundByIdOnly)
+{
+    for (const ReceiptModel& model : receiptModels())
+        EXPECT_EQ(findReceiptModel(model.id), &model);
+    for (const char* id : {"", "F1", "F1-I", "f1-a", "F1-A ", "F2-E", "Struk Model A"})
+        EXPECT_EQ(findReceiptModel(id), nullptr) << '"' << id << '"';
+}
