@@ -78,17 +78,6 @@ std::string driverPrinter()
     return env("TANKO_DRIVER_PRINTER");
 }
 
-std::string makeAndModel(const std::string& printer)
-{
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
-    if (!dest)
-        return {};
-    const char* value = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
-    std::string result = value ? value : "";
-    cupsFreeDests(1, dest);
-    return result;
-}
-
 std::size_t captureCount(const std::string& printer)
 {
     return captureFiles(printer).size();

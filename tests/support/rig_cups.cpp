@@ -8,6 +8,17 @@
 
 namespace tanko::testrig {
 
+std::string makeAndModel(const std::string& printer)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+    if (!dest)
+        return {};
+    const char* value = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
+    std::string result = value ? value : "";
+    cupsFreeDests(1, dest);
+    return result;
+}
+
 std::vector<std::string> jobTitles(const std::string& printer)
 {
     // A connection of our own: the caller's thread may not be the one that
