@@ -30,6 +30,7 @@ struct Sample {
     double rssMb = 0;     // resident memory of the process once painted
     double growthMb = 0;  // of which taken by the window
     int edits = 0;
+    int width = 0, height = 0; // of the window
 };
 
 double residentMb()
@@ -96,18 +97,23 @@ Sample mainWindow()
         static tanko::TankoWindows windows(printer, dir.path(), tanko::RegionalSettings{},
                                            [] { return QDateTime::currentDateTime(); });
         s.edits = int(windows.FormMain.findChildren<QLineEdit*>().size());
+        s.width = windows.FormMain.width();
+        s.height = windows.FormMain.height();
         return &windows.FormMain;
     });
 }
 
-Sample bareWindow(int edits)
+// As many edits on a window as large as the main window, so that both
+// have the same area to paint.
+Sample bareWindow(const Sample& main)
 {
-    return inFreshProcess([edits](Sample& s) -> QWidget* {
+    return inFreshProcess([&main](Sample& s) -> QWidget* {
         auto* window = new QWidget;
         auto* grid = new QGridLayout(window);
-        for (int i = 0; i < edits; ++i)
+        for (int i = 0; i < main.edits; ++i)
             grid->addWidget(new QLineEdit(window), i / 4, i % 4);
-        s.edits = edits;
+        window->setFixedSize(main.width, main.height);
+        s.edits = main.edits;
         return window;
     });
 }
@@ -124,7 +130,7 @@ void StartUpAgainstBareWindow(benchmark::State& state)
     int edits = 0;
     for (auto _ : state) {
         const Sample m = mainWindow();
-        const Sample b = bareWindow(m.edits);
+        const Sample b = bareWindow(m);
         if (m.ms <= 0 || b.ms <= 0) {
             state.SkipWithError("a measuring process failed");
             return;

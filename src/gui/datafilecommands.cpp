@@ -12,7 +12,16 @@ namespace tanko {
 DataFileCommands::DataFileCommands(QWidget& window, IFormEditor& form, const QString& dataFolder)
     : m_window(window), m_form(form), m_dataFolder(dataFolder)
 {
-    SaveDialog1 = new QFileDialog(&window, QStringLiteral("Simpan data dengan nama.."));
+}
+
+// The dialogs are made on first use, not with the window: a file dialog and
+// its file system model cost start-up time and memory. Once made, each keeps
+// the folder the operator last went to.
+QFileDialog& DataFileCommands::saveDialog()
+{
+    if (SaveDialog1)
+        return *SaveDialog1;
+    SaveDialog1 = new QFileDialog(&m_window, QStringLiteral("Simpan data dengan nama.."));
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite); // the command asks itself
@@ -20,18 +29,28 @@ DataFileCommands::DataFileCommands(QWidget& window, IFormEditor& form, const QSt
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setNameFilter(QStringLiteral("TANKO Data (*.tko)"));
     SaveDialog1->setDefaultSuffix(QStringLiteral("tko"));
+    SaveDialog1->setDirectory(namedCopiesFolder());
+    SaveDialog1->selectFile(QStringLiteral("datatanko"));
+    return *SaveDialog1;
+}
 
-    OpenDialog1 = new QFileDialog(&window);
+QFileDialog& DataFileCommands::openDialog()
+{
+    if (OpenDialog1)
+        return *OpenDialog1;
+    OpenDialog1 = new QFileDialog(&m_window);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setDirectory(namedCopiesFolder());
+    return *OpenDialog1;
+}
 
-    // The data folder for named copies is not created by the program.
-    const QString namedCopies = QDir(m_dataFolder).filePath(QStringLiteral("tkodata"));
-    SaveDialog1->setDirectory(namedCopies);
-    SaveDialog1->selectFile(QStringLiteral("datatanko"));
-    OpenDialog1->setDirectory(namedCopies);
+// The data folder for named copies is not created by the program.
+QString DataFileCommands::namedCopiesFolder() const
+{
+    return QDir(m_dataFolder).filePath(QStringLiteral("tkodata"));
 }
 
 void DataFileCommands::showDataFileError(const QString& details)
@@ -64,9 +83,10 @@ void DataFileCommands::BukaData()
 
 void DataFileCommands::saveNamedCopy()
 {
-    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+    QFileDialog& dialog = saveDialog();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString chosen = SaveDialog1->selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
     if (QFileInfo::exists(chosen)
         && showMessage(&m_window, QMessageBox::Question, QStringLiteral("confirmBox"), QStringLiteral("Konfirmasi.."),
                        QStringLiteral("File sudah ada, akan ditindih?"), QMessageBox::Yes | QMessageBox::No)
@@ -83,9 +103,10 @@ void DataFileCommands::saveNamedCopy()
 
 void DataFileCommands::openNamedCopy()
 {
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+    QFileDialog& dialog = openDialog();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString chosen = OpenDialog1->selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
     if (!chosen.endsWith(QStringLiteral(".tko"), Qt::CaseSensitive))
         return;
     QString error;

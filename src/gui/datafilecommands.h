@@ -36,6 +36,9 @@ public:
 
 private:
     void showDataFileError(const QString& details);
+    QFileDialog& saveDialog();
+    QFileDialog& openDialog();
+    QString namedCopiesFolder() const;
 
     QWidget& m_window;
     IFormEditor& m_form;

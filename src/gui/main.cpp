@@ -48,7 +48,6 @@ TFormMain::TFormMain(IRawPrinter& printer, const QString& dataFolder, const Regi
     setFixedSize(622, 645);
     createMainControls(*this, m_ui);
     m_dataFile = std::make_unique<DataFileCommands>(*this, *this, m_dataFolder);
-    createLogoDialog();
     createMenu();
     m_gradeTable = std::make_unique<GradeTablePopup>(
         *this, *m_ui.StringGrid1, *m_ui.PageControl1,
@@ -118,8 +117,11 @@ void TFormMain::connectHandlers()
         filterTypedKeys(setting, &TFormMain::edsetingprinterfeedKeyPress);
 }
 
-void TFormMain::createLogoDialog()
+// Made on first use, as the data file dialogs are.
+QFileDialog& TFormMain::logoDialog()
 {
+    if (OpenPictureDialog1)
+        return *OpenPictureDialog1;
     OpenPictureDialog1 = new QFileDialog(this);
     OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
     OpenPictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
@@ -128,6 +130,7 @@ void TFormMain::createLogoDialog()
     OpenPictureDialog1->setNameFilters({QStringLiteral("Graphic (*.png *.bmp)"),
                                         QStringLiteral("Portable Network Graphic (*.png)"),
                                         QStringLiteral("Bitmaps (*.bmp)")});
+    return *OpenPictureDialog1;
 }
 
 void TFormMain::createMenu()
@@ -397,12 +400,13 @@ void TFormMain::edsetingprinterfeedKeyPress(QChar& key)
 void TFormMain::edImgLogoDblClick()
 {
     guarded(this, [this] {
+        QFileDialog& dialog = logoDialog();
         const QFileInfo current(m_ui.edImgLogo->text());
         if (!m_ui.edImgLogo->text().isEmpty() && current.absoluteDir().exists())
-            OpenPictureDialog1->setDirectory(current.absolutePath());
-        if (OpenPictureDialog1->exec() != QDialog::Accepted || OpenPictureDialog1->selectedFiles().isEmpty())
+            dialog.setDirectory(current.absolutePath());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
-        m_ui.edImgLogo->setText(QDir::toNativeSeparators(OpenPictureDialog1->selectedFiles().constFirst()));
+        m_ui.edImgLogo->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
     });
 }
 

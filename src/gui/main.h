@@ -115,7 +115,7 @@ private:
     void FormShow();
     void fillAutomaticDateTime();
     void createMenu();
-    void createLogoDialog();
+    QFileDialog& logoDialog();
 
     QLineEdit* edit(std::string_view control) const;
     QCheckBox* checkBox(std::string_view control) const;
