@@ -4,10 +4,8 @@
 #include "gui/samples.h"
 #include "engine/layout.h"
 #include "core/logo.h"
+#include "core/printreceipt.h"
 #include "core/qimagedecoder.h"
-#include "core/qtlogosource.h"
-#include "receipts/format1/format1.h"
-#include "receipts/format2/format2.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -47,27 +45,6 @@ QIcon printerGlyph()
     p.drawLine(12, 24, 20, 24);
     return QIcon(pm);
 }
-
-// The logo option and picture of a chooser, for the logo block: writes the
-// picture to the temporary bitmap and shows its name in lbFileLogo.
-class ChooserLogo : public ILogoSource {
-public:
-    ChooserLogo(const QImage& picture, QLabel* lbFileLogo)
-        : m_source(picture, std::make_shared<QImageDecoder>()), m_label(lbFileLogo)
-    {
-    }
-    std::string saveLogoBitmap() override
-    {
-        std::string name = m_source.saveLogoBitmap();
-        m_label->setText(QString::fromStdString(name));
-        return name;
-    }
-    ISsESCPOSPrintBitmapPtr createEncoder() override { return m_source.createEncoder(); }
-
-private:
-    QtLogoSource m_source;
-    QLabel* m_label;
-};
 
 } // namespace
 
@@ -185,21 +162,21 @@ void ChooserWindow::bbtnCetakClick()
 
 void ChooserWindow::print(ReceiptRoutine routine)
 {
-    std::unique_ptr<ChooserLogo> logo;
-    if (cbxCetakLogo->isChecked())
-        logo = std::make_unique<ChooserLogo>(m_logo, lbFileLogo);
-    ReceiptContext ctx{m_host.form, m_printer, m_state, logo.get()};
-    routine(ctx);
+    ReceiptJob job{routine, m_host.form, m_printer, m_state, std::nullopt, {}};
+    if (cbxCetakLogo->isChecked()) {
+        job.logo = m_logo;
+        job.logoWritten = [this](const std::string& name) { lbFileLogo->setText(QString::fromStdString(name)); };
+    }
+    printReceipt(job);
 }
 
 namespace {
 
-ReceiptRoutine format1Routine(const char* id)
+ReceiptRoutine routineOf(const char* id)
 {
-    for (const auto& model : format1::format1Models())
-        if (std::string_view(model.id) == id)
-            return model.print;
-    throw std::logic_error(std::string("no Format 1 layout ") + id);
+    if (const ReceiptModel* model = findReceiptModel(id))
+        return model->print;
+    throw std::logic_error(std::string("no layout ") + id);
 }
 
 ChooserDesign format1Design()
@@ -209,7 +186,7 @@ ChooserDesign format1Design()
     const char* ids[] = {"F1-A", "F1-B", "F1-C", "F1-D", "F1-E", "F1-F", "F1-G", "F1-H"};
     for (int i = 0; i < 8; ++i)
         d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), QPoint(328, tops[i]), i,
-                            format1Routine(ids[i])});
+                            routineOf(ids[i])});
     return d;
 }
 
@@ -220,10 +197,10 @@ ChooserDesign format2Design()
     ChooserDesign d{QStringLiteral("Pilih Model Cetak #Format-2"), {}, 93, 1, 0};
     const QPoint positions[] = {{328, 88}, {328, 113}, {328, 137}, {329, 160}};
     const int samples[] = {1, 2, 0, 3};
-    const auto& layouts = format2::format2Layouts();
+    const char* ids[] = {"F2-A", "F2-B", "F2-C", "F2-D"};
     for (std::size_t i = 0; i < 4; ++i)
         d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), positions[i],
-                            samples[i], layouts.at(i).print});
+                            samples[i], routineOf(ids[i])});
     return d;
 }
 

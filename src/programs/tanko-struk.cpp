@@ -2,19 +2,16 @@
 // for scripting, batch printing and checking receipts.
 #include "core/datafile.h"
 #include "spooler/cups/cupsprinter.h"
-#include "engine/layout.h"
 #include "engine/memoryprinter.h"
 #include "engine/recordingprinter.h"
+#include "core/fileio.h"
 #include "core/logo.h"
 #include "core/preview.h"
+#include "core/printreceipt.h"
 #include "core/qimagedecoder.h"
-#include "core/qtlogosource.h"
-#include "receipts/format1/format1.h"
-#include "receipts/format2/format2.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <iostream>
@@ -114,10 +111,8 @@ Options parse(const std::vector<std::string>& args)
 
 tanko::ReceiptRoutine findRoutine(const std::string& id)
 {
-    for (const auto* models : {&tanko::format1::format1Models(), &tanko::format2::format2Layouts()})
-        for (const auto& m : *models)
-            if (id == m.id)
-                return m.print;
+    if (const tanko::ReceiptModel* model = tanko::findReceiptModel(id))
+        return model->print;
     throw UsageError{"unknown model " + id + " (F1-A ... F1-H, F2-A ... F2-D; only the layouts that exist)"};
 }
 
@@ -128,11 +123,10 @@ bool writeBytes(const std::string& target, const std::string& bytes, std::string
         std::cout.flush();
         return static_cast<bool>(std::cout);
     }
-    QSaveFile file(QString::fromStdString(target));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        error = "cannot write " + target + ": " + file.errorString().toStdString();
+    QString reason;
+    if (!tanko::writeFileAtomically(QString::fromStdString(target),
+                                    QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &reason)) {
+        error = "cannot write " + reason.toStdString();
         return false;
     }
     return true;
@@ -159,20 +153,18 @@ int run(const Options& o)
 
     // The logo picture is read before anything is printed, as a chooser
     // reads it when it is shown.
-    std::optional<tanko::QtLogoSource> logo;
+    std::optional<QImage> logo;
     if (o.logo) {
         const std::string file = !o.logoFile.empty() ? o.logoFile : form.text(tanko::ctl::edImgLogo);
-        QImage picture;
         try {
-            picture = file.empty() ? tanko::builtInLogo() : tanko::QImageDecoder::readImage(file);
+            logo = file.empty() ? tanko::builtInLogo() : tanko::QImageDecoder::readImage(file);
         } catch (const std::exception& e) {
             std::cerr << "tanko-struk: " << e.what() << '\n';
             return kUsage;
         }
-        logo.emplace(picture, std::make_shared<tanko::QImageDecoder>());
     }
 
-    tanko::PrintState state{tanko::TryStrToInt(form.text(tanko::ctl::edJmlGaris)), 0};
+    tanko::PrintState state;
     tanko::MemoryPrinter memory({"output"});
     std::optional<tanko::CupsPrinter> cups;
     if (!o.output)
@@ -187,8 +179,7 @@ int run(const Options& o)
             if (!name.empty())
                 printer.setPrinter(name);
         }
-        tanko::ReceiptContext ctx{form, printer, state, logo ? &*logo : nullptr};
-        routine(ctx);
+        tanko::printReceipt({routine, form, printer, state, logo, {}});
     } catch (const std::exception& e) {
         failure = e.what();
         status = kPrintFailed;
