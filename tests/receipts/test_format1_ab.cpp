@@ -35,7 +35,7 @@ const std::vector<std::string> kModelADefault = {
     CDx32 + "\r\n",
     "Nopol        : W1234KK\r\n",
     "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n", // feed "3"
+    "\r\n\r\n\r\n", // feed "3", one write
 };
 
 const std::vector<std::string> kModelBDefault = {
@@ -62,7 +62,7 @@ const std::vector<std::string> kModelBDefault = {
     "Nopol        : W1234KK\r\n",
     "Operator     : KATAK\r\n",
     "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n",
+    "\r\n\r\n\r\n",
 };
 
 } // namespace
@@ -189,7 +189,7 @@ TEST(Format1ModelsAB, FeedAndCut)
     };
     const std::string cut("\x1d\x56\x42\x00", 4);
     const Case cases[] = {
-        {"3", true, {"\r\n", "\r\n", "\r\n", cut}},
+        {"3", true, {"\r\n\r\n\r\n", cut}},
         {"0", true, {cut}},
         {"", true, {cut}},
         {"x", false, {}},
@@ -202,7 +202,7 @@ TEST(Format1ModelsAB, FeedAndCut)
         form.setChecked("cbxAutoCut", c.cut);
         ReceiptRun a;
         a.print(&CetakModelA, form);
-        std::vector<std::string> expected(kModelADefault.begin(), kModelADefault.end() - 3);
+        std::vector<std::string> expected(kModelADefault.begin(), kModelADefault.end() - 1);
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_TRUE(sameChunks(a.chunks, expected)) << "feed \"" << c.feed << "\" cut " << c.cut;
         // counted down to 0, or left at a value of 0 or less

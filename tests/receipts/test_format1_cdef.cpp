@@ -28,8 +28,8 @@ std::string line(char c, std::size_t n)
     return std::string(n, c) + "\r\n";
 }
 
-// Default data, row by row as the tables give it; the last three rows are the
-// feed lines of "3".
+// Default data, row by row as the tables give it; the last row is the feed
+// lines of "3", sent in one write.
 const std::vector<std::string> kModelCDefault = {
     kDoubleWidth,
     "SPBU.54.631.08",
@@ -56,7 +56,7 @@ const std::vector<std::string> kModelCDefault = {
     "Nopol        : W1234KK\r\n",
     "Operator     : KATAK\r\n",
     "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n",
+    "\r\n\r\n\r\n",
 };
 
 std::vector<std::string> modelDDefault()
@@ -96,7 +96,7 @@ const std::vector<std::string> kModelEDefault = {
     "\r\n",
     line('=', 32), // 25
     "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n",
+    "\r\n\r\n\r\n",
 };
 
 const std::vector<std::string> kModelFDefault = {
@@ -125,7 +125,7 @@ const std::vector<std::string> kModelFDefault = {
     "Nopol        : W1234KK\r\n",
     "Operator     : KATAK\r\n",
     "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n",
+    "\r\n\r\n\r\n",
 };
 
 struct Model {
@@ -370,7 +370,7 @@ TEST(Format1ModelsCDEF, FeedAndCut)
         std::vector<std::string> tail;
     };
     const Case cases[] = {
-        {"3", true, {"\r\n", "\r\n", "\r\n", kCut}},
+        {"3", true, {"\r\n\r\n\r\n", kCut}},
         {"0", true, {kCut}},
         {"", true, {kCut}},
         {"x", false, {}},
@@ -383,7 +383,7 @@ TEST(Format1ModelsCDEF, FeedAndCut)
             form.setChecked("cbxAutoCut", c.cut);
             ReceiptRun run;
             run.print(m.print, form);
-            std::vector<std::string> expected(m.rows.begin(), m.rows.end() - 3);
+            std::vector<std::string> expected(m.rows.begin(), m.rows.end() - 1);
             expected.insert(expected.end(), c.tail.begin(), c.tail.end());
             EXPECT_TRUE(sameChunks(run.chunks, expected))
                 << "model " << m.name << " feed \"" << c.feed << "\" cut " << c.cut;

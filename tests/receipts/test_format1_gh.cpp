@@ -54,7 +54,7 @@ const Rows kModelGDefault = {
     "Nopol        : W1234KK\r\n",
     "Operator     : KATAK\r\n",
     " Terimakasih dan selamat jalan  \r\n",
-    "\r\n", "\r\n", "\r\n", // feed "3"
+    "\r\n\r\n\r\n", // feed "3", one write
 };
 
 namespace h {
@@ -87,7 +87,7 @@ const Rows kModelHDefault = {
     "Nopol        : W1234KK\r\n",
     "Operator     : KATAK\r\n",
     "Terimakasih dan selamat jalan\r\n",
-    "\r\n", "\r\n", "\r\n",
+    "\r\n\r\n\r\n",
 };
 
 // One variation of the default data and how it changes the default rows.
@@ -361,7 +361,7 @@ TEST(Format1ModelsGH, FeedAndCut)
         Rows tail;
     };
     const Case cases[] = {
-        {"3", true, {"\r\n", "\r\n", "\r\n", kCut}},
+        {"3", true, {"\r\n\r\n\r\n", kCut}},
         {"1", false, {"\r\n"}},
         {"0", true, {kCut}},
         {"", true, {kCut}},

@@ -325,7 +325,7 @@ TEST(Format2, OptionalRows)
 
 TEST(Format2, Trailer)
 {
-    const Chunks threeFeeds = {CRLF, CRLF, CRLF};
+    const Chunks threeFeeds = {CRLF + CRLF + CRLF}; // one write
     runCases({
         {"feed 3", &CetakFormat2, {{"edsetingprinterfeed", "3"}}, {}, stationHeader(), plainBody(0), threeFeeds},
         {"feed 0", &CetakFormat2, {{"edsetingprinterfeed", "0"}}, {}, stationHeader(), plainBody(0)},
@@ -340,7 +340,7 @@ TEST(Format2, Trailer)
              b.amount = "Amount(Rp.)   " + sp(4) + "99.750";
              return b;
          }(),
-         {CRLF, CRLF, CRLF, CUT}},
+         {CRLF + CRLF + CRLF, CUT}},
         {"cut without feed", &CetakFormat2, {{"edsetingprinterfeed", ""}}, {{"cbxAutoCut", true}},
          stationHeader(), plainBody(0), {CUT}},
     });

@@ -8,7 +8,7 @@
 
 namespace tanko::expected {
 
-// Model B, no logo, feed "3", no cut.
+// Model B, no logo, feed "3" (one write), no cut.
 inline const std::vector<std::string>& modelBRows()
 {
     static const std::string c4(32, '\xc4');
@@ -19,7 +19,7 @@ inline const std::vector<std::string>& modelBRows()
         "Harga/liter  : Rp.      8.900\r\n", "Liter        :          12,35\r\n", "\x1b\x21\x10",
         "Total        : Rp.    110.000", std::string("\x1b\x21\x00", 3), "\r\n", cd + "\r\n",
         "Tunai        : Rp.    150.000\r\n", "Kembali      : Rp.       0000\r\n", "\r\n", "Nopol        : W1234KK\r\n",
-        "Operator     : KATAK\r\n", "Terimakasih dan selamat jalan\r\n", "\r\n", "\r\n", "\r\n",
+        "Operator     : KATAK\r\n", "Terimakasih dan selamat jalan\r\n", "\r\n\r\n\r\n",
     };
     return rows;
 }
