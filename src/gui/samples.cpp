@@ -1,8 +1,8 @@
 #include "gui/samples.h"
 
-#include "engine/layout.h"
 #include "engine/memoryprinter.h"
 #include "core/preview.h"
+#include "core/printreceipt.h"
 
 namespace tanko {
 
@@ -10,10 +10,9 @@ QImage samplePicture(ReceiptRoutine routine)
 {
     const FormTable form = defaultReceiptData();
     MemoryPrinter printer;
-    PrintState state{TryStrToInt(form.text(ctl::edJmlGaris)), 0};
-    ReceiptContext ctx{form, printer, state, nullptr};
+    PrintState state;
     try {
-        routine(ctx);
+        printReceipt({routine, form, printer, state, std::nullopt, {}});
     } catch (const std::exception&) {
         // A sample shows whatever the layout printed before it stopped.
     }
