@@ -217,9 +217,13 @@ int run(const Options& o)
     tanko::FormTable form;
     tanko::applyStartupState(form);
     QString error;
-    const QString dataFile = tanko::resolveDataFile(QString::fromStdString(o.dataFile), tanko::locateDataFolder().path);
+    const QString given = QFile::decodeName(o.dataFile.c_str());
+    const QString dataFile = tanko::resolveDataFile(given, tanko::locateDataFolder().path);
     if (!tanko::loadDataFile(dataFile, form, &error)) {
-        report("cannot read the data file " + dataFile.toStdString() + ": " + error.toStdString());
+        // The name as typed where it was used as typed: its bytes need not be
+        // valid UTF-8, and the message escapes them rather than mangling them.
+        const std::string shown = dataFile == given ? o.dataFile : QFile::encodeName(dataFile).toStdString();
+        report("cannot read the data file " + shown + ": " + error.toStdString());
         return kUsage;
     }
 
