@@ -183,15 +183,24 @@ TBitmapData bitmapDataFromPixels(const DecodedImage& image)
         || image.pixels.size() != std::size_t(image.width) * std::size_t(image.height)) {
         throw std::invalid_argument("decoded picture: pixel count does not match its size");
     }
+    return bitmapDataFromPixels(PixelView{image.pixels.data(), image.width, image.height, std::size_t(image.width)});
+}
+
+TBitmapData bitmapDataFromPixels(const PixelView& image)
+{
+    if (image.width < 0 || image.height < 0 || image.stride < std::size_t(image.width)
+        || (image.pixels == nullptr && image.width > 0 && image.height > 0)) {
+        throw std::invalid_argument("picture pixels: rows do not match the size");
+    }
     checkSides(image.width, image.height);
 
     TBitmapData data;
     data.Width = static_cast<std::int16_t>(image.width);
     data.Height = static_cast<std::int16_t>(image.height);
     const std::size_t width = std::size_t(image.width);
-    data.Dots.resize(image.pixels.size());
+    data.Dots.resize(width * std::size_t(image.height));
     for (std::size_t y = 0; y < std::size_t(image.height); ++y)
-        convertRow(image.pixels.data() + y * width, data.Dots.data() + y * width, width);
+        convertRow(image.pixels + y * image.stride, data.Dots.data() + y * width, width);
     return data;
 }
 
@@ -245,6 +254,13 @@ std::string TssESCPOSPrintBitmap::RenderBitmap(const std::string& ABitmapFileNam
 {
     FBitmap = m_decoder->decode(ABitmapFileName);
     LoadBitmapData();
+    return encodeBitImage(FBitmapData);
+}
+
+std::string TssESCPOSPrintBitmap::RenderPixels(const PixelView& pixels)
+{
+    FBitmap = DecodedImage{};
+    FBitmapData = bitmapDataFromPixels(pixels);
     return encodeBitImage(FBitmapData);
 }
 

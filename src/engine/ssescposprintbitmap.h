@@ -4,6 +4,7 @@
 // decoded pixels is here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -17,6 +18,15 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+};
+
+// Pixels held elsewhere, in the layout of DecodedImage, each row starting
+// `stride` pixels after the one above it.
+struct PixelView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    std::size_t stride = 0;
 };
 
 // Raised when a picture cannot be opened, decoded, or is too large to print.
@@ -65,6 +75,7 @@ bool printsDot(std::uint32_t argb);
 // Decoded pixels to the dot raster. Throws ImageError for a picture wider or
 // higher than kMaxBitImageSide, std::invalid_argument for an inconsistent image.
 TBitmapData bitmapDataFromPixels(const DecodedImage& image);
+TBitmapData bitmapDataFromPixels(const PixelView& image);
 
 // The dot raster (entries 0 or 1) as ESC/POS bytes: ESC 3 24, one ESC * 33
 // stripe of 24 rows per CR LF, ESC 3 30. Throws std::invalid_argument for an
@@ -76,6 +87,9 @@ public:
     explicit TssESCPOSPrintBitmap(std::shared_ptr<IImageDecoder> decoder);
 
     std::string RenderBitmap(const std::string& ABitmapFileName) override;
+    // The bytes RenderBitmap gives for a file that decodes to these pixels,
+    // for a caller that still holds the pixels it has just written.
+    std::string RenderPixels(const PixelView& pixels);
 
     std::int32_t lumThreshold() const { return FLumThreshold; }
     const TBitmapData& bitmapData() const { return FBitmapData; }
