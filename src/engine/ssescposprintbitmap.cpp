@@ -183,26 +183,19 @@ TBitmapData bitmapDataFromPixels(const DecodedImage& image)
         || image.pixels.size() != std::size_t(image.width) * std::size_t(image.height)) {
         throw std::invalid_argument("decoded picture: pixel count does not match its size");
     }
-    return bitmapDataFromPixels(PixelView{image.pixels.data(), image.width, image.height, std::size_t(image.width)});
-}
-
-TBitmapData bitmapDataFromPixels(const PixelView& image)
-{
-    if (image.width < 0 || image.height < 0 || image.stride < std::size_t(image.width)
-        || (image.pixels == nullptr && image.width > 0 && image.height > 0)) {
-        throw std::invalid_argument("picture pixels: rows do not match the size");
-    }
     checkSides(image.width, image.height);
 
     TBitmapData data;
     data.Width = static_cast<std::int16_t>(image.width);
     data.Height = static_cast<std::int16_t>(image.height);
     const std::size_t width = std::size_t(image.width);
-    data.Dots.resize(width * std::size_t(image.height));
+    data.Dots.resize(image.pixels.size());
     for (std::size_t y = 0; y < std::size_t(image.height); ++y)
-        convertRow(image.pixels + y * image.stride, data.Dots.data() + y * width, width);
+        convertRow(image.pixels.data() + y * width, data.Dots.data() + y * width, width);
     return data;
 }
+
+void dotsOfRow(const std::uint32_t* pixels, std::size_t width, std::uint8_t* dots) { convertRow(pixels, dots, width); }
 
 std::string encodeBitImage(const TBitmapData& data)
 {
@@ -257,10 +250,10 @@ std::string TssESCPOSPrintBitmap::RenderBitmap(const std::string& ABitmapFileNam
     return encodeBitImage(FBitmapData);
 }
 
-std::string TssESCPOSPrintBitmap::RenderPixels(const PixelView& pixels)
+std::string TssESCPOSPrintBitmap::RenderDots(TBitmapData data)
 {
     FBitmap = DecodedImage{};
-    FBitmapData = bitmapDataFromPixels(pixels);
+    FBitmapData = std::move(data);
     return encodeBitImage(FBitmapData);
 }
 

@@ -20,15 +20,6 @@ struct DecodedImage {
     std::vector<std::uint32_t> pixels;
 };
 
-// Pixels held elsewhere, in the layout of DecodedImage, each row starting
-// `stride` pixels after the one above it.
-struct PixelView {
-    const std::uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    std::size_t stride = 0;
-};
-
 // Raised when a picture cannot be opened, decoded, or is too large to print.
 class ImageError : public std::runtime_error {
 public:
@@ -75,7 +66,10 @@ bool printsDot(std::uint32_t argb);
 // Decoded pixels to the dot raster. Throws ImageError for a picture wider or
 // higher than kMaxBitImageSide, std::invalid_argument for an inconsistent image.
 TBitmapData bitmapDataFromPixels(const DecodedImage& image);
-TBitmapData bitmapDataFromPixels(const PixelView& image);
+
+// The dot entries of one row of width pixels, for a caller that produces the
+// rows itself.
+void dotsOfRow(const std::uint32_t* pixels, std::size_t width, std::uint8_t* dots);
 
 // The dot raster (entries 0 or 1) as ESC/POS bytes: ESC 3 24, one ESC * 33
 // stripe of 24 rows per CR LF, ESC 3 30. Throws std::invalid_argument for an
@@ -87,9 +81,9 @@ public:
     explicit TssESCPOSPrintBitmap(std::shared_ptr<IImageDecoder> decoder);
 
     std::string RenderBitmap(const std::string& ABitmapFileName) override;
-    // The bytes RenderBitmap gives for a file that decodes to these pixels,
-    // for a caller that still holds the pixels it has just written.
-    std::string RenderPixels(const PixelView& pixels);
+    // The bytes RenderBitmap gives for a file whose pixels make this raster,
+    // for a caller that made the raster from the pixels it has just written.
+    std::string RenderDots(TBitmapData data);
 
     std::int32_t lumThreshold() const { return FLumThreshold; }
     const TBitmapData& bitmapData() const { return FBitmapData; }

@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <random>
-#include <tuple>
 
 using namespace tanko;
 
@@ -222,34 +220,30 @@ TEST(EncoderLimits, InconsistentInputIsRefused)
     EXPECT_THROW(bitmapDataFromPixels(DecodedImage{2, 2, {kBlack}}), std::invalid_argument);
     EXPECT_THROW(encodeBitImage(TBitmapData{{1, 0, 1}, 2, 2}), std::invalid_argument);
     EXPECT_THROW(TssESCPOSPrintBitmap(nullptr), std::invalid_argument);
-    const std::uint32_t pixels[4] = {kBlack, kBlack, kBlack, kBlack};
-    EXPECT_THROW(bitmapDataFromPixels(PixelView{pixels, 2, 2, 1}), std::invalid_argument);
-    EXPECT_THROW(bitmapDataFromPixels(PixelView{nullptr, 2, 2, 2}), std::invalid_argument);
-    EXPECT_THROW(bitmapDataFromPixels(PixelView{pixels, -1, 1, 2}), std::invalid_argument);
 }
 
-// Pixels in rows with padding after them (as image libraries keep them) give
-// the bytes of the same picture decoded from a file, padding ignored.
-TEST(Encoder, RendersPixelsInPaddedRowsLikeTheDecodedFile)
+// Rows converted one at a time, as a caller writing them does, make the
+// raster and the bytes of the same picture decoded from a file.
+TEST(Encoder, RendersRowsConvertedByTheCallerLikeTheDecodedFile)
 {
     std::mt19937 rng(777);
-    for (auto [width, height, padding] : {std::tuple{1, 1, 0}, std::tuple{17, 25, 3}, std::tuple{40, 48, 1},
-                                          std::tuple{5, 0, 2}, std::tuple{0, 3, 4}}) {
+    for (auto [width, height] : {std::pair{1, 1}, std::pair{17, 25}, std::pair{40, 48}, std::pair{5, 0}}) {
         DecodedImage image = picture(width, height);
         for (auto& p : image.pixels)
-            p = (rng() & 0xff000000) | (rng() & 0x00ffffff);
-        const std::size_t stride = std::size_t(width + padding);
-        // Padding filled with black would print if it were read.
-        std::vector<std::uint32_t> padded(stride * std::size_t(height), kBlack);
-        for (int y = 0; y < height; ++y) {
-            std::copy_n(image.pixels.begin() + std::ptrdiff_t(y) * width, width,
-                        padded.begin() + std::ptrdiff_t(std::size_t(y) * stride));
+            p = (rng() & 0x01000000 ? 0xff000000 : 0) | (rng() & 0x00ffffff);
+        TBitmapData data;
+        data.Width = static_cast<std::int16_t>(width);
+        data.Height = static_cast<std::int16_t>(height);
+        data.Dots.resize(image.pixels.size());
+        for (int y = height - 1; y >= 0; --y) {
+            const std::size_t first = std::size_t(y) * std::size_t(width);
+            dotsOfRow(image.pixels.data() + first, std::size_t(width), data.Dots.data() + first);
         }
+        EXPECT_EQ(data.Dots, bitmapDataFromPixels(image).Dots) << width << " x " << height;
 
         TssESCPOSPrintBitmap encoder(std::make_shared<FakeDecoder>(image));
-        const std::string fromPixels = encoder.RenderPixels(PixelView{padded.data(), width, height, stride});
-        EXPECT_EQ(encoder.bitmapData().Dots, bitmapDataFromPixels(image).Dots);
-        EXPECT_BYTES(fromPixels, render(image)) << width << " x " << height << " + " << padding;
+        EXPECT_BYTES(encoder.RenderDots(data), render(image)) << width << " x " << height;
+        EXPECT_EQ(encoder.bitmapData().Dots, data.Dots);
     }
 }
 
