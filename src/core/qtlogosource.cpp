@@ -1,43 +1,183 @@
 #include "core/qtlogosource.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace tanko {
 
 namespace {
 
-// File header, bitmap header and the largest palette.
-constexpr int kBitmapHeaderBytes = 14 + 40 + 256 * 4;
+// The colour the bitmap file holds for a pixel of a 32-bit picture: it drops
+// alpha, so a fully transparent pixel is stored as white.
+inline QRgb asWritten(QRgb pixel) { return qAlpha(pixel) == 0 ? 0xffffffff : pixel | 0xff000000; }
 
-// Renders the bitmap file just written from the pixels written to it, which
-// are its content; any other file is decoded.
+// The picture with 32-bit pixels whose colours are not premultiplied, so
+// that a half-transparent pixel keeps its own colour.
+QImage thirtyTwoBits(const QImage& picture)
+{
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+void putLittleEndian(char*& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i, value >>= 8)
+        *out++ = static_cast<char>(value & 0xff);
+}
+
+[[noreturn]] void writeFailed(const QString& path, const QString& reason)
+{
+    throw std::runtime_error("File logo \"" + path.toStdString() + "\" tidak dapat ditulis: " + reason.toStdString());
+}
+
+bool hasOpaquePalette(const QImage& picture)
+{
+    const QImage::Format format = picture.format();
+    return !picture.hasAlphaChannel()
+           && (format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8);
+}
+
+// Each row of a 32-bit picture as the bitmap file holds it, bottom row first.
+template <class Visit>
+void forEachRowAsWritten(const QImage& image, Visit&& visit)
+{
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(image.width()));
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (std::size_t x = 0; x < row.size(); ++x)
+            row[x] = asWritten(source[x]);
+        visit(y, row);
+    }
+}
+
+// Writes the picture as a bitmap file and, from the same pixels as they are
+// written, the dot raster of the file's content when the picture is small
+// enough to have one. A 24-bit file is written a row at a time: no copy of
+// the picture is made for the file or for the encoder.
+std::optional<TBitmapData> writeBitmap(const QImage& picture, const QString& path)
+{
+    if (picture.isNull())
+        writeFailed(path, QStringLiteral("gambar kosong."));
+    const QImage image = thirtyTwoBits(picture);
+    const int width = image.width();
+    const int height = image.height();
+
+    std::optional<TBitmapData> data;
+    if (width <= kMaxBitImageSide && height <= kMaxBitImageSide) {
+        data.emplace();
+        data->Width = static_cast<std::int16_t>(width);
+        data->Height = static_cast<std::int16_t>(height);
+        data->Dots.resize(std::size_t(width) * std::size_t(height));
+    }
+    auto addDots = [&](int y, const std::vector<std::uint32_t>& row) {
+        if (data)
+            dotsOfRow(row.data(), row.size(), data->Dots.data() + std::size_t(y) * std::size_t(width));
+    };
+
+    if (hasOpaquePalette(picture)) {
+        // Written with its palette: a far smaller file of the same colours.
+        QImageWriter writer(path, "bmp");
+        if (!writer.write(picture))
+            writeFailed(path, writer.errorString());
+        forEachRowAsWritten(image, addDots);
+        return data;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        writeFailed(path, file.errorString());
+    constexpr std::uint32_t kHeaderBytes = 14 + 40;
+    const std::uint32_t rowBytes = (std::uint32_t(width) * 3 + 3) & ~3u;
+    const std::uint32_t pixelBytes = rowBytes * std::uint32_t(height);
+    // Whole rows at a time, so that the file takes few writes.
+    const std::size_t chunkBytes =
+        std::max<std::size_t>(kHeaderBytes, std::min<std::size_t>(pixelBytes, 64 * 1024 / rowBytes * rowBytes + rowBytes));
+    // One byte more for the last pixel's four-byte store.
+    const auto chunk = std::make_unique_for_overwrite<char[]>(chunkBytes + 1);
+    char* out = chunk.get();
+    auto flush = [&] {
+        const qint64 bytes = out - chunk.get();
+        if (file.write(chunk.get(), bytes) != bytes)
+            writeFailed(path, file.errorString());
+        out = chunk.get();
+    };
+
+    *out++ = 'B';
+    *out++ = 'M';
+    putLittleEndian(out, kHeaderBytes + pixelBytes, 4);
+    putLittleEndian(out, 0, 4);
+    putLittleEndian(out, kHeaderBytes, 4);
+    putLittleEndian(out, 40, 4);
+    putLittleEndian(out, std::uint32_t(width), 4);
+    putLittleEndian(out, std::uint32_t(height), 4); // positive: bottom row first
+    putLittleEndian(out, 1, 2);                     // planes
+    putLittleEndian(out, 24, 2);                    // bits per pixel
+    putLittleEndian(out, 0, 4);                     // no compression
+    putLittleEndian(out, pixelBytes, 4);
+    putLittleEndian(out, std::uint32_t(std::max(0, image.dotsPerMeterX())), 4);
+    putLittleEndian(out, std::uint32_t(std::max(0, image.dotsPerMeterY())), 4);
+    putLittleEndian(out, 0, 4); // palette colours
+    putLittleEndian(out, 0, 4);
+    flush();
+
+    forEachRowAsWritten(image, [&](int y, const std::vector<std::uint32_t>& row) {
+        addDots(y, row);
+        if (std::size_t(out - chunk.get()) + rowBytes > chunkBytes)
+            flush();
+        char* end = out + rowBytes;
+        for (const std::uint32_t pixel : row) {
+            if constexpr (std::endian::native == std::endian::little) {
+                // Blue, green, red, then the alpha byte that the next pixel
+                // or the row's padding overwrites.
+                std::memcpy(out, &pixel, 4);
+                out += 3;
+            } else {
+                *out++ = static_cast<char>(qBlue(pixel));
+                *out++ = static_cast<char>(qGreen(pixel));
+                *out++ = static_cast<char>(qRed(pixel));
+            }
+        }
+        while (out < end)
+            *out++ = 0;
+    });
+    flush();
+    if (!file.flush())
+        writeFailed(path, file.errorString());
+    return data;
+}
+
+// Renders the bitmap file just written from the raster made while writing
+// it; any other file is decoded.
 class WrittenLogoEncoder : public TssESCPOSPrintBitmap {
 public:
-    WrittenLogoEncoder(std::shared_ptr<IImageDecoder> decoder, QImage pixels, std::string fileName)
-        : TssESCPOSPrintBitmap(std::move(decoder)), m_pixels(std::move(pixels)), m_fileName(std::move(fileName))
+    WrittenLogoEncoder(std::shared_ptr<IImageDecoder> decoder, TBitmapData dots, std::string fileName)
+        : TssESCPOSPrintBitmap(std::move(decoder)), m_dots(std::move(dots)), m_fileName(std::move(fileName))
     {
     }
 
     std::string RenderBitmap(const std::string& ABitmapFileName) override
     {
-        if (ABitmapFileName != m_fileName || m_pixels.isNull())
+        if (ABitmapFileName != m_fileName || !m_dots)
             return TssESCPOSPrintBitmap::RenderBitmap(ABitmapFileName);
-        return RenderPixels(PixelView{reinterpret_cast<const std::uint32_t*>(m_pixels.constBits()), m_pixels.width(),
-                                      m_pixels.height(), std::size_t(m_pixels.bytesPerLine()) / sizeof(QRgb)});
+        TBitmapData dots = std::move(*m_dots);
+        m_dots.reset();
+        return RenderDots(std::move(dots));
     }
 
 private:
-    QImage m_pixels; // Format_RGB32
+    std::optional<TBitmapData> m_dots; // taken by the first rendering
     std::string m_fileName;
 };
 
@@ -51,14 +191,11 @@ QtLogoSource::QtLogoSource(QImage picture, std::shared_ptr<IImageDecoder> decode
 
 QImage QtLogoSource::withTransparentAsWhite(const QImage& picture)
 {
-    if (!picture.hasAlphaChannel())
-        return picture.convertToFormat(QImage::Format_RGB32);
-    // Not premultiplied, so a half-transparent pixel keeps its own colour.
-    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage image = thirtyTwoBits(picture);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            row[x] = qAlpha(row[x]) == 0 ? 0xffffffff : row[x] | 0xff000000;
+            row[x] = asWritten(row[x]);
     }
     image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
@@ -78,45 +215,22 @@ QString QtLogoSource::temporaryFolder()
 
 std::string QtLogoSource::saveLogoBitmap()
 {
-    m_written = QImage();
+    m_writtenDots.reset();
     m_writtenPath.clear();
     const QString path = QDir(temporaryFolder()).filePath(QStringLiteral("tmpimg.bmp"));
-    QImage pixels = withTransparentAsWhite(m_picture);
-    // An opaque palette picture goes out with its palette: a smaller file of
-    // the same colours.
-    const bool keepsPalette = !m_picture.hasAlphaChannel()
-                              && (m_picture.format() == QImage::Format_Mono || m_picture.format() == QImage::Format_MonoLSB
-                                  || m_picture.format() == QImage::Format_Indexed8);
-    const QImage& written = keepsPalette ? m_picture : pixels;
-
-    // Encoded in memory and written with one call: the bitmap writer's row by
-    // row writes cost more than the encoding itself.
-    QByteArray bytes;
-    bytes.reserve(qsizetype(kBitmapHeaderBytes) + qsizetype((written.width() * 24 + 31) / 32 * 4) * written.height());
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(written)) {
-        throw std::runtime_error("File logo \"" + path.toStdString()
-                                 + "\" tidak dapat ditulis: " + writer.errorString().toStdString());
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        throw std::runtime_error("File logo \"" + path.toStdString()
-                                 + "\" tidak dapat ditulis: " + file.errorString().toStdString());
-    }
-    file.close();
-
-    m_written = std::move(pixels);
+    m_writtenDots = writeBitmap(m_picture, path);
     m_writtenPath = path.toStdString();
     return m_writtenPath;
 }
 
 ISsESCPOSPrintBitmapPtr QtLogoSource::createEncoder()
 {
-    if (m_writtenPath.empty())
+    if (!m_writtenDots)
         return _ESCPOSPrintBitmap(m_decoder);
-    return std::make_shared<WrittenLogoEncoder>(m_decoder, m_written, m_writtenPath);
+    // The raster goes to one encoder; another one decodes the file.
+    auto encoder = std::make_shared<WrittenLogoEncoder>(m_decoder, std::move(*m_writtenDots), m_writtenPath);
+    m_writtenDots.reset();
+    return encoder;
 }
 
 } // namespace tanko

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace tanko {
 
@@ -25,7 +27,7 @@ public:
 
     // The picture as the bitmap file holds it, in Format_RGB32: fully
     // transparent pixels become white, every other pixel keeps its colour and
-    // loses its alpha.
+    // loses its alpha. The encoder gets the dots of exactly these pixels.
     static QImage withTransparentAsWhite(const QImage& picture);
 
     // The folder "tmpimg.bmp" goes to: made once per process, owner-only,
@@ -35,7 +37,8 @@ public:
 private:
     QImage m_picture;
     std::shared_ptr<IImageDecoder> m_decoder;
-    QImage m_written; // the pixels of the last file written
+    // The dot raster of the last file written, when it can be printed.
+    std::optional<TBitmapData> m_writtenDots;
     std::string m_writtenPath;
 };
 

@@ -97,12 +97,15 @@ TEST(QtLogoSource, WriteFailureSaysWhere)
     const QString path = QDir(QtLogoSource::temporaryFolder()).filePath("tmpimg.bmp");
     QFile::remove(path);
     ASSERT_TRUE(QDir().mkdir(path));
-    QtLogoSource source(builtInLogo(), std::make_shared<QImageDecoder>());
-    try {
-        source.saveLogoBitmap();
-        ADD_FAILURE() << "write into a folder succeeded";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();
+    // A palette picture and a 32-bit one take different ways to the file.
+    for (const QImage& picture : {builtInLogo(), builtInLogo().convertToFormat(QImage::Format_ARGB32)}) {
+        QtLogoSource source(picture, std::make_shared<QImageDecoder>());
+        try {
+            source.saveLogoBitmap();
+            ADD_FAILURE() << "write into a folder succeeded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();
+        }
     }
     QDir().rmdir(path);
 }
