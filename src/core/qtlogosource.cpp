@@ -86,18 +86,23 @@ std::optional<TBitmapData> writeBitmap(const QImage& picture, const QString& pat
             dotsOfRow(row.data(), row.size(), data->Dots.data() + std::size_t(y) * std::size_t(width));
     };
 
+    // Rewritten in place rather than emptied first: the file of the previous
+    // receipt keeps its storage, and a longer one is cut to size at the end.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        writeFailed(path, file.errorString());
+
     if (hasOpaquePalette(picture)) {
         // Written with its palette: a far smaller file of the same colours.
-        QImageWriter writer(path, "bmp");
+        QImageWriter writer(&file, "bmp");
         if (!writer.write(picture))
             writeFailed(path, writer.errorString());
+        if (!file.flush() || !file.resize(file.pos()))
+            writeFailed(path, file.errorString());
         forEachRowAsWritten(image, addDots);
         return data;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        writeFailed(path, file.errorString());
     constexpr std::uint32_t kHeaderBytes = 14 + 40;
     const std::uint32_t rowBytes = (std::uint32_t(width) * 3 + 3) & ~3u;
     const std::uint32_t pixelBytes = rowBytes * std::uint32_t(height);
@@ -153,7 +158,7 @@ std::optional<TBitmapData> writeBitmap(const QImage& picture, const QString& pat
             *out++ = 0;
     });
     flush();
-    if (!file.flush())
+    if (!file.flush() || !file.resize(kHeaderBytes + pixelBytes))
         writeFailed(path, file.errorString());
     return data;
 }

@@ -91,6 +91,28 @@ TEST(QtLogoSource, WritesTmpimgInOnePrivateFolder)
     EXPECT_GT(QFileInfo(written.absoluteFilePath()).size(), 58);
 }
 
+TEST(QtLogoSource, ALongerFileLeftBeforeIsCutToTheNewLength)
+{
+    // The 1-bit logo goes out with its palette, the others as 24-bit rows.
+    QImage black(1, 1, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QImage large = builtInLogo().convertToFormat(QImage::Format_RGB32).scaled(600, 200);
+    const QString path = QDir(QtLogoSource::temporaryFolder()).filePath("tmpimg.bmp");
+    QFile::remove(path);
+    QtLogoSource(builtInLogo(), std::make_shared<QImageDecoder>()).saveLogoBitmap();
+    const qint64 logoSize = QFileInfo(path).size();
+
+    for (const QImage& picture : {builtInLogo(), black}) {
+        QtLogoSource(large, std::make_shared<QImageDecoder>()).saveLogoBitmap();
+        ASSERT_GT(QFileInfo(path).size(), logoSize);
+        QtLogoSource source(picture, std::make_shared<QImageDecoder>());
+        source.saveLogoBitmap();
+        EXPECT_EQ(QFileInfo(path).size(), picture == black ? 58 : logoSize);
+        const DecodedImage decoded = QImageDecoder().decode(path.toStdString());
+        EXPECT_TRUE(decoded.pixels == QImageDecoder::fromImage(QtLogoSource::withTransparentAsWhite(picture)).pixels);
+    }
+}
+
 TEST(QtLogoSource, WriteFailureSaysWhere)
 {
     // A folder in the way of the file.
