@@ -1,7 +1,12 @@
-// Logo encoder: whole RenderBitmap on PNG files (decoding included), the
-// decoding alone, and the encoding alone from decoded pixels.
+// Logo encoder: a PNG logo file to receipt bytes the way a receipt takes it,
+// with the encoding alone beside it; RenderBitmap on PNG files (decoding
+// included), the decoding, the temporary bitmap and the encoding steps alone.
 #include "core/logo.h"
 #include "core/qimagedecoder.h"
+#include "core/qtlogosource.h"
+#include "engine/formvalues.h"
+#include "engine/memoryprinter.h"
+#include "engine/receiptframe.h"
 #include "engine/ssescposprintbitmap.h"
 
 #include <QImage>
@@ -59,6 +64,54 @@ void sizes(benchmark::internal::Benchmark* b)
 {
     b->Args({298, 65})->Args({576, 400})->Args({2000, 2000})->Unit(benchmark::kMicrosecond);
 }
+
+void logoSizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({298, 65})->Args({576, 400})->Unit(benchmark::kMicrosecond);
+}
+
+// The chooser reads the logo file, and a receipt with the logo option on runs
+// its logo block: the temporary bitmap written, then the bytes of the logo.
+void BM_LogoFileToBytes(benchmark::State& state)
+{
+    const std::string file = pngFile(int(state.range(0)), int(state.range(1)));
+    const auto decoder = std::make_shared<QImageDecoder>();
+    const FormTable form;
+    PrintState printState;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        QtLogoSource logo(QImageDecoder::readImage(file), decoder);
+        MemoryPrinter printer;
+        ReceiptContext ctx{form, printer, printState, &logo};
+        runReceiptDocument(ctx, [] {});
+        bytes = printer.documents().back().chunks.back().size();
+        benchmark::DoNotOptimize(printer);
+    }
+    state.counters["logo_bytes"] = double(bytes);
+}
+BENCHMARK(BM_LogoFileToBytes)->Apply(logoSizes);
+
+// The encoding alone, to read beside the figure above.
+void BM_LogoEncodingOnly(benchmark::State& state)
+{
+    const DecodedImage image = QImageDecoder::fromImage(
+        QtLogoSource::withTransparentAsWhite(QImageDecoder::readImage(pngFile(int(state.range(0)), int(state.range(1))))));
+    for (auto _ : state) {
+        const std::string bytes = encodeBitImage(bitmapDataFromPixels(image));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_LogoEncodingOnly)->Apply(logoSizes);
+
+// The temporary bitmap alone: transparency to white and the file written.
+void BM_SaveLogoBitmap(benchmark::State& state)
+{
+    QtLogoSource logo(QImageDecoder::readImage(pngFile(int(state.range(0)), int(state.range(1)))),
+                      std::make_shared<QImageDecoder>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(logo.saveLogoBitmap());
+}
+BENCHMARK(BM_SaveLogoBitmap)->Apply(logoSizes);
 
 void BM_RenderBitmapPng(benchmark::State& state)
 {

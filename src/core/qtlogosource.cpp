@@ -5,11 +5,18 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -60,6 +67,173 @@ void removeFolderOnSignals(const QString& folder)
     }
 }
 
+
+// The colour the bitmap file holds for a pixel of a 32-bit picture: it drops
+// alpha, so a fully transparent pixel is stored as white.
+inline QRgb asWritten(QRgb pixel) { return qAlpha(pixel) == 0 ? 0xffffffff : pixel | 0xff000000; }
+
+// The picture with 32-bit pixels whose colours are not premultiplied, so
+// that a half-transparent pixel keeps its own colour.
+QImage thirtyTwoBits(const QImage& picture)
+{
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+void putLittleEndian(char*& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i, value >>= 8)
+        *out++ = static_cast<char>(value & 0xff);
+}
+
+[[noreturn]] void writeFailed(const QString& path, const QString& reason)
+{
+    throw std::runtime_error("File logo \"" + path.toStdString() + "\" tidak dapat ditulis: " + reason.toStdString());
+}
+
+bool hasOpaquePalette(const QImage& picture)
+{
+    const QImage::Format format = picture.format();
+    return !picture.hasAlphaChannel()
+           && (format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8);
+}
+
+// Each row of a 32-bit picture as the bitmap file holds it, bottom row first.
+template <class Visit>
+void forEachRowAsWritten(const QImage& image, Visit&& visit)
+{
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(image.width()));
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (std::size_t x = 0; x < row.size(); ++x)
+            row[x] = asWritten(source[x]);
+        visit(y, row);
+    }
+}
+
+// Writes the picture as a bitmap file and, from the same pixels as they are
+// written, the dot raster of the file's content when the picture is small
+// enough to have one. A 24-bit file is written a row at a time: no copy of
+// the picture is made for the file or for the encoder.
+std::optional<TBitmapData> writeBitmap(const QImage& picture, const QString& path)
+{
+    if (picture.isNull())
+        writeFailed(path, QStringLiteral("gambar kosong."));
+    const QImage image = thirtyTwoBits(picture);
+    const int width = image.width();
+    const int height = image.height();
+
+    std::optional<TBitmapData> data;
+    if (width <= kMaxBitImageSide && height <= kMaxBitImageSide) {
+        data.emplace();
+        data->Width = static_cast<std::int16_t>(width);
+        data->Height = static_cast<std::int16_t>(height);
+        data->Dots.resize(std::size_t(width) * std::size_t(height));
+    }
+    auto addDots = [&](int y, const std::vector<std::uint32_t>& row) {
+        if (data)
+            dotsOfRow(row.data(), row.size(), data->Dots.data() + std::size_t(y) * std::size_t(width));
+    };
+
+    // Rewritten in place rather than emptied first: the file of the previous
+    // receipt keeps its storage, and a longer one is cut to size at the end.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        writeFailed(path, file.errorString());
+
+    if (hasOpaquePalette(picture)) {
+        // Written with its palette: a far smaller file of the same colours.
+        QImageWriter writer(&file, "bmp");
+        if (!writer.write(picture))
+            writeFailed(path, writer.errorString());
+        if (!file.flush() || !file.resize(file.pos()))
+            writeFailed(path, file.errorString());
+        forEachRowAsWritten(image, addDots);
+        return data;
+    }
+
+    constexpr std::uint32_t kHeaderBytes = 14 + 40;
+    const std::uint32_t rowBytes = (std::uint32_t(width) * 3 + 3) & ~3u;
+    const std::uint32_t pixelBytes = rowBytes * std::uint32_t(height);
+    // Whole rows at a time, so that the file takes few writes.
+    const std::size_t chunkBytes =
+        std::max<std::size_t>(kHeaderBytes, std::min<std::size_t>(pixelBytes, 64 * 1024 / rowBytes * rowBytes + rowBytes));
+    // One byte more for the last pixel's four-byte store.
+    const auto chunk = std::make_unique_for_overwrite<char[]>(chunkBytes + 1);
+    char* out = chunk.get();
+    auto flush = [&] {
+        const qint64 bytes = out - chunk.get();
+        if (file.write(chunk.get(), bytes) != bytes)
+            writeFailed(path, file.errorString());
+        out = chunk.get();
+    };
+
+    *out++ = 'B';
+    *out++ = 'M';
+    putLittleEndian(out, kHeaderBytes + pixelBytes, 4);
+    putLittleEndian(out, 0, 4);
+    putLittleEndian(out, kHeaderBytes, 4);
+    putLittleEndian(out, 40, 4);
+    putLittleEndian(out, std::uint32_t(width), 4);
+    putLittleEndian(out, std::uint32_t(height), 4); // positive: bottom row first
+    putLittleEndian(out, 1, 2);                     // planes
+    putLittleEndian(out, 24, 2);                    // bits per pixel
+    putLittleEndian(out, 0, 4);                     // no compression
+    putLittleEndian(out, pixelBytes, 4);
+    putLittleEndian(out, std::uint32_t(std::max(0, image.dotsPerMeterX())), 4);
+    putLittleEndian(out, std::uint32_t(std::max(0, image.dotsPerMeterY())), 4);
+    putLittleEndian(out, 0, 4); // palette colours
+    putLittleEndian(out, 0, 4);
+    flush();
+
+    forEachRowAsWritten(image, [&](int y, const std::vector<std::uint32_t>& row) {
+        addDots(y, row);
+        if (std::size_t(out - chunk.get()) + rowBytes > chunkBytes)
+            flush();
+        char* end = out + rowBytes;
+        for (const std::uint32_t pixel : row) {
+            if constexpr (std::endian::native == std::endian::little) {
+                // Blue, green, red, then the alpha byte that the next pixel
+                // or the row's padding overwrites.
+                std::memcpy(out, &pixel, 4);
+                out += 3;
+            } else {
+                *out++ = static_cast<char>(qBlue(pixel));
+                *out++ = static_cast<char>(qGreen(pixel));
+                *out++ = static_cast<char>(qRed(pixel));
+            }
+        }
+        while (out < end)
+            *out++ = 0;
+    });
+    flush();
+    if (!file.flush() || !file.resize(kHeaderBytes + pixelBytes))
+        writeFailed(path, file.errorString());
+    return data;
+}
+
+// Renders the bitmap file just written from the raster made while writing
+// it; any other file is decoded.
+class WrittenLogoEncoder : public TssESCPOSPrintBitmap {
+public:
+    WrittenLogoEncoder(std::shared_ptr<IImageDecoder> decoder, TBitmapData dots, std::string fileName)
+        : TssESCPOSPrintBitmap(std::move(decoder)), m_dots(std::move(dots)), m_fileName(std::move(fileName))
+    {
+    }
+
+    std::string RenderBitmap(const std::string& ABitmapFileName) override
+    {
+        if (ABitmapFileName != m_fileName || !m_dots)
+            return TssESCPOSPrintBitmap::RenderBitmap(ABitmapFileName);
+        TBitmapData dots = std::move(*m_dots);
+        m_dots.reset();
+        return RenderDots(std::move(dots));
+    }
+
+private:
+    std::optional<TBitmapData> m_dots; // taken by the first rendering
+    std::string m_fileName;
+};
+
 } // namespace
 
 QtLogoSource::QtLogoSource(QImage picture, std::shared_ptr<IImageDecoder> decoder)
@@ -70,17 +244,13 @@ QtLogoSource::QtLogoSource(QImage picture, std::shared_ptr<IImageDecoder> decode
 
 QImage QtLogoSource::withTransparentAsWhite(const QImage& picture)
 {
-    if (!picture.hasAlphaChannel())
-        return picture;
-    // Not premultiplied, so a half-transparent pixel keeps its own colour.
-    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage image = thirtyTwoBits(picture);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) == 0)
-                row[x] = 0xffffffff;
-        }
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = asWritten(row[x]);
     }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }
 
@@ -100,15 +270,22 @@ QString QtLogoSource::temporaryFolder()
 
 std::string QtLogoSource::saveLogoBitmap()
 {
+    m_writtenDots.reset();
+    m_writtenPath.clear();
     const QString path = QDir(temporaryFolder()).filePath(QLatin1String(kBitmapName));
-    QImageWriter writer(path, "bmp");
-    if (!writer.write(withTransparentAsWhite(m_picture))) {
-        throw std::runtime_error("File logo \"" + path.toStdString()
-                                 + "\" tidak dapat ditulis: " + writer.errorString().toStdString());
-    }
-    return path.toStdString();
+    m_writtenDots = writeBitmap(m_picture, path);
+    m_writtenPath = path.toStdString();
+    return m_writtenPath;
 }
 
-ISsESCPOSPrintBitmapPtr QtLogoSource::createEncoder() { return _ESCPOSPrintBitmap(m_decoder); }
+ISsESCPOSPrintBitmapPtr QtLogoSource::createEncoder()
+{
+    if (!m_writtenDots)
+        return _ESCPOSPrintBitmap(m_decoder);
+    // The raster goes to one encoder; another one decodes the file.
+    auto encoder = std::make_shared<WrittenLogoEncoder>(m_decoder, std::move(*m_writtenDots), m_writtenPath);
+    m_writtenDots.reset();
+    return encoder;
+}
 
 } // namespace tanko

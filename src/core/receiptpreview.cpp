@@ -1,28 +1,20 @@
 #include "core/receiptpreview.h"
 
-#include "engine/layout.h"
 #include "engine/memoryprinter.h"
 #include "core/preview.h"
-#include "core/qimagedecoder.h"
-#include "core/qtlogosource.h"
+#include "core/printreceipt.h"
 
 #include <exception>
-#include <memory>
 
 namespace tanko {
 
 ReceiptPreview previewReceipt(ReceiptRoutine routine, const IFormValues& form, PrintState state,
                               const std::optional<QImage>& logo)
 {
-    ReceiptPreview out{{}, {}, kPaper58mm, {}};
+    ReceiptPreview out;
     MemoryPrinter printer;
-    state.jml_garis = TryStrToInt(form.text(ctl::edJmlGaris));
-    std::optional<QtLogoSource> source;
-    if (logo)
-        source.emplace(*logo, std::make_shared<QImageDecoder>());
-    ReceiptContext ctx{form, printer, state, source ? &*source : nullptr};
     try {
-        routine(ctx);
+        printReceipt({routine, form, printer, state, logo, {}});
     } catch (const std::exception& e) {
         out.error = e.what();
     }

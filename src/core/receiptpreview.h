@@ -20,10 +20,11 @@ struct ReceiptPreview {
     QImage picture;     // the paper at one pixel per dot
 };
 
-// Runs the layout into memory. The print engine's counters are copied, so
-// previewing changes nothing a later print sends; a failure of the layout is
-// kept in the result, never thrown. With a logo, the logo goes the way a
-// printed one goes (through the temporary bitmap), so its bytes are the same.
+// Prints into memory through printReceipt, as the print button does, so the
+// bytes are the ones a print would send. The print engine's counters are a
+// copy: previewing changes nothing a later print sends. A failure of the
+// layout is kept in the result, never thrown. With a logo, the logo goes the
+// way a printed one goes (through the temporary bitmap).
 ReceiptPreview previewReceipt(ReceiptRoutine routine, const IFormValues& form, PrintState state,
                               const std::optional<QImage>& logo);
 

@@ -2,7 +2,7 @@
 // print engine's two counters and, when the logo option is on, the logo.
 #pragma once
 
-#include "engine/formvalues.h"
+#include "engine/printabletext.h"
 #include "engine/rawprinter.h"
 #include "engine/ssescposprintbitmap.h"
 
@@ -28,7 +28,7 @@ public:
 };
 
 struct ReceiptContext {
-    const IFormValues& form; // the main window's controls
+    PrintableForm form; // the main window's controls, texts without control bytes
     IRawPrinter& printer;
     PrintState& state;
     ILogoSource* logo = nullptr; // null when "Cetak Logo" is not checked

@@ -3,6 +3,8 @@
 #include "engine/escpos.h"
 #include "engine/layout.h"
 
+#include <string>
+
 namespace tanko {
 
 namespace {
@@ -17,14 +19,27 @@ void sendLogoBlock(ReceiptContext& ctx, ISsESCPOSPrintBitmapPtr& encoder)
     PrintRawString(ctx.printer, encoder->RenderBitmap(fileName));
 }
 
+// The tolerant conversion of "Printer feed"; 0 or less feeds nothing.
+std::int32_t feedSetting(const ReceiptContext& ctx)
+{
+    const std::int32_t lines = TryStrToInt(ctx.form.text(ctl::edsetingprinterfeed));
+    if (lines > kMaxFeedLines) {
+        throw SettingError("Pengaturan \"Printer feed\" tidak valid: " + std::to_string(lines)
+                           + " baris (boleh 0 sampai " + std::to_string(kMaxFeedLines) + ").");
+    }
+    return lines;
+}
+
 } // namespace
 
 void sendReceiptTrailer(ReceiptContext& ctx)
 {
-    ctx.state.printfeed = TryStrToInt(ctx.form.text(ctl::edsetingprinterfeed));
-    while (ctx.state.printfeed > 0) {
-        --ctx.state.printfeed;
-        PrintRawString(ctx.printer, escpos::CRLF);
+    ctx.state.printfeed = feedSetting(ctx);
+    if (ctx.state.printfeed > 0) {
+        std::string feed;
+        for (; ctx.state.printfeed > 0; --ctx.state.printfeed)
+            feed += escpos::CRLF;
+        PrintRawString(ctx.printer, feed);
     }
     if (ctx.form.checked(ctl::cbxAutoCut))
         PrintRawString(ctx.printer, escpos::FeedAndPartialCut);
@@ -34,6 +49,8 @@ void runReceiptDocument(ReceiptContext& ctx, const std::function<void()>& body)
 {
     // Held until the routine ends, on every path.
     ISsESCPOSPrintBitmapPtr encoder;
+    // An impossible setting prints nothing rather than part of a receipt.
+    feedSetting(ctx);
     ctx.printer.beginDoc(kReceiptTitle);
     try {
         sendLogoBlock(ctx, encoder);

@@ -5,15 +5,30 @@
 #include "engine/receiptcontext.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace tanko {
+
+// A setting whose value no receipt can be printed with; what() names the
+// setting by its caption for the operator.
+class SettingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Most feed lines a receipt sends. The window's edit takes one digit, but a
+// hand-edited data file may ask for a few more on purpose; far more is a
+// broken file that would run off the whole roll.
+inline constexpr int kMaxFeedLines = 255;
 
 // Runs one receipt: beginDoc (unprotected), then logo block, body and trailer;
 // endDoc runs after success and after a failure alike, and the failure then
 // propagates. A failure while closing after a failure does not hide the first.
+// A feed setting above kMaxFeedLines throws SettingError before beginDoc.
 void runReceiptDocument(ReceiptContext& ctx, const std::function<void()>& body);
 
-// Feed lines (tolerant conversion of "Printer feed") and, when enabled, the cut.
+// Feed lines (tolerant conversion of "Printer feed", sent as one write) and,
+// when enabled, the cut. Throws SettingError above kMaxFeedLines.
 void sendReceiptTrailer(ReceiptContext& ctx);
 
 } // namespace tanko

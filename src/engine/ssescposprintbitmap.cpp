@@ -195,6 +195,8 @@ TBitmapData bitmapDataFromPixels(const DecodedImage& image)
     return data;
 }
 
+void dotsOfRow(const std::uint32_t* pixels, std::size_t width, std::uint8_t* dots) { convertRow(pixels, dots, width); }
+
 std::string encodeBitImage(const TBitmapData& data)
 {
     if (data.Width < 0 || data.Height < 0
@@ -245,6 +247,13 @@ std::string TssESCPOSPrintBitmap::RenderBitmap(const std::string& ABitmapFileNam
 {
     FBitmap = m_decoder->decode(ABitmapFileName);
     LoadBitmapData();
+    return encodeBitImage(FBitmapData);
+}
+
+std::string TssESCPOSPrintBitmap::RenderDots(TBitmapData data)
+{
+    FBitmap = DecodedImage{};
+    FBitmapData = std::move(data);
     return encodeBitImage(FBitmapData);
 }
 

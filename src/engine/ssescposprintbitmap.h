@@ -4,6 +4,7 @@
 // decoded pixels is here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -66,6 +67,10 @@ bool printsDot(std::uint32_t argb);
 // higher than kMaxBitImageSide, std::invalid_argument for an inconsistent image.
 TBitmapData bitmapDataFromPixels(const DecodedImage& image);
 
+// The dot entries of one row of width pixels, for a caller that produces the
+// rows itself.
+void dotsOfRow(const std::uint32_t* pixels, std::size_t width, std::uint8_t* dots);
+
 // The dot raster (entries 0 or 1) as ESC/POS bytes: ESC 3 24, one ESC * 33
 // stripe of 24 rows per CR LF, ESC 3 30. Throws std::invalid_argument for an
 // inconsistent raster.
@@ -76,6 +81,9 @@ public:
     explicit TssESCPOSPrintBitmap(std::shared_ptr<IImageDecoder> decoder);
 
     std::string RenderBitmap(const std::string& ABitmapFileName) override;
+    // The bytes RenderBitmap gives for a file whose pixels make this raster,
+    // for a caller that made the raster from the pixels it has just written.
+    std::string RenderDots(TBitmapData data);
 
     std::int32_t lumThreshold() const { return FLumThreshold; }
     const TBitmapData& bitmapData() const { return FBitmapData; }

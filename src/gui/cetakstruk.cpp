@@ -4,8 +4,8 @@
 #include "gui/livepreview.h"
 #include "engine/layout.h"
 #include "core/logo.h"
+#include "core/printreceipt.h"
 #include "core/qimagedecoder.h"
-#include "core/qtlogosource.h"
 #include "core/receiptpreview.h"
 #include "receipts/models.h"
 
@@ -69,27 +69,6 @@ QIcon printerGlyph()
     p.drawLine(12, 24, 20, 24);
     return QIcon(pm);
 }
-
-// The logo option and picture of a chooser, for the logo block: writes the
-// picture to the temporary bitmap and shows its name in lbFileLogo.
-class ChooserLogo : public ILogoSource {
-public:
-    ChooserLogo(const QImage& picture, QLabel* lbFileLogo)
-        : m_source(picture, std::make_shared<QImageDecoder>()), m_label(lbFileLogo)
-    {
-    }
-    std::string saveLogoBitmap() override
-    {
-        std::string name = m_source.saveLogoBitmap();
-        m_label->setText(QString::fromStdString(name));
-        return name;
-    }
-    ISsESCPOSPrintBitmapPtr createEncoder() override { return m_source.createEncoder(); }
-
-private:
-    QtLogoSource m_source;
-    QLabel* m_label;
-};
 
 // Selects the printer named in the main window's printer box, unless the
 // box's position already is the current one (then the name is not looked at).
@@ -226,20 +205,21 @@ void ChooserWindow::bbtnCetakClick()
 
 void ChooserWindow::print(ReceiptRoutine routine)
 {
-    std::unique_ptr<ChooserLogo> logo;
-    if (cbxCetakLogo->isChecked())
-        logo = std::make_unique<ChooserLogo>(m_logo, lbFileLogo);
-    ReceiptContext ctx{m_host.form, m_printer, m_state, logo.get()};
-    routine(ctx);
+    ReceiptJob job{routine, m_host.form, m_printer, m_state, std::nullopt, {}};
+    if (cbxCetakLogo->isChecked()) {
+        job.logo = m_logo;
+        job.logoWritten = [this](const std::string& name) { lbFileLogo->setText(QString::fromStdString(name)); };
+    }
+    printReceipt(job);
 }
 
 namespace {
 
-ReceiptRoutine format1Routine(const char* id)
+ReceiptRoutine routineOf(const char* id)
 {
     if (const ReceiptModel* model = findReceiptModel(id))
         return model->print;
-    throw std::logic_error(std::string("no Format 1 layout ") + id);
+    throw std::logic_error(std::string("no layout ") + id);
 }
 
 ChooserDesign format1Design()
@@ -249,7 +229,7 @@ ChooserDesign format1Design()
     const char* ids[] = {"F1-A", "F1-B", "F1-C", "F1-D", "F1-E", "F1-F", "F1-G", "F1-H"};
     for (int i = 0; i < 8; ++i)
         d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), QPoint(328, tops[i]),
-                            format1Routine(ids[i])});
+                            routineOf(ids[i])});
     return d;
 }
 

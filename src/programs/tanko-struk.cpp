@@ -5,21 +5,30 @@
 #include "spooler/systemprinter.h"
 #include "engine/layout.h"
 #include "engine/memoryprinter.h"
+#include "engine/receiptframe.h"
 #include "engine/recordingprinter.h"
 #include "core/logo.h"
+#include "core/outputfile.h"
 #include "core/preview.h"
+#include "core/printreceipt.h"
 #include "core/qimagedecoder.h"
-#include "core/qtlogosource.h"
 #include "receipts/models.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -43,7 +52,8 @@ const char* const kUsageText =
     "  --preview FILE.png also write a picture of the printed receipt\n"
     "  --list-printers    list the spooler's printers, one a line\n"
     "Exit status: 0 printed, 1 the receipt failed part-way (what was sent before the failure is\n"
-    "still printed or written), 2 usage error or unreadable data file (nothing printed).\n";
+    "still printed or written), 2 usage error, unreadable data file\n"
+    "or invalid setting (nothing printed).\n";
 
 struct Options {
     bool listPrinters = false;
@@ -59,6 +69,50 @@ struct Options {
 struct UsageError {
     std::string message;
 };
+
+// Set at start-up when the program was started with standard output closed.
+bool standardOutputClosed = false;
+
+// Text for the terminal: names and data-file lines are echoed in messages,
+// and their control bytes would otherwise reach the terminal as escape
+// sequences. Control characters (C0, DEL, C1) and bytes that are no UTF-8
+// become \xNN; all other UTF-8 stays readable.
+std::string terminalText(std::string_view text)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : (lead & 0xe0) == 0xc0 ? 2 : (lead & 0xf0) == 0xe0 ? 3
+                           : (lead & 0xf8) == 0xf0 ? 4 : 0;
+        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+            if ((next & 0xc0) != 0x80) {
+                length = 0;
+                break;
+            }
+            code = (code << 6) | (next & 0x3f);
+        }
+        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
+        if (length == 0 || overlong || control || code > 0x10ffff || (code >= 0xd800 && code < 0xe000)) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", lead);
+            out += hex;
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+void report(const std::string& message)
+{
+    std::cerr << "tanko-struk: " << terminalText(message) << '\n';
+}
 
 std::string valueOf(const std::vector<std::string>& args, std::size_t& i, const std::string& arg,
                     const std::string& name)
@@ -121,18 +175,29 @@ tanko::ReceiptRoutine findRoutine(const std::string& id)
     throw UsageError{"unknown model " + id + " (F1-A ... F1-H, F2-A ... F2-D; only the layouts that exist)"};
 }
 
+bool writeStandardOutput(const std::string& bytes, std::string& error)
+{
+    QFile out;
+    if (standardOutputClosed) {
+        error = "cannot write to standard output: it is closed";
+        return false;
+    }
+    if (!out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)
+        || out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        error = "cannot write to standard output: " + out.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
 bool writeBytes(const std::string& target, const std::string& bytes, std::string& error)
 {
-    if (target == "-") {
-        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        std::cout.flush();
-        return static_cast<bool>(std::cout);
-    }
-    QSaveFile file(QString::fromStdString(target));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        error = "cannot write " + target + ": " + file.errorString().toStdString();
+    if (target == "-")
+        return writeStandardOutput(bytes, error);
+    QString reason;
+    if (!tanko::writeFileOrDevice(QString::fromStdString(target),
+                                  QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &reason)) {
+        error = "cannot write " + reason.toStdString();
         return false;
     }
     return true;
@@ -152,28 +217,30 @@ int run(const Options& o)
     tanko::FormTable form;
     tanko::applyStartupState(form);
     QString error;
-    const QString dataFile = tanko::resolveDataFile(QString::fromStdString(o.dataFile), tanko::locateDataFolder().path);
+    const QString given = QFile::decodeName(o.dataFile.c_str());
+    const QString dataFile = tanko::resolveDataFile(given, tanko::locateDataFolder().path);
     if (!tanko::loadDataFile(dataFile, form, &error)) {
-        std::cerr << "tanko-struk: cannot read the data file " << dataFile.toStdString() << ": " << error.toStdString() << '\n';
+        // The name as typed where it was used as typed: its bytes need not be
+        // valid UTF-8, and the message escapes them rather than mangling them.
+        const std::string shown = dataFile == given ? o.dataFile : QFile::encodeName(dataFile).toStdString();
+        report("cannot read the data file " + shown + ": " + error.toStdString());
         return kUsage;
     }
 
     // The logo picture is read before anything is printed, as a chooser
     // reads it when it is shown.
-    std::optional<tanko::QtLogoSource> logo;
+    std::optional<QImage> logo;
     if (o.logo) {
         const std::string file = !o.logoFile.empty() ? o.logoFile : form.text(tanko::ctl::edImgLogo);
-        QImage picture;
         try {
-            picture = file.empty() ? tanko::builtInLogo() : tanko::QImageDecoder::readImage(file);
+            logo = file.empty() ? tanko::builtInLogo() : tanko::QImageDecoder::readImage(file);
         } catch (const std::exception& e) {
-            std::cerr << "tanko-struk: " << e.what() << '\n';
+            report(e.what());
             return kUsage;
         }
-        logo.emplace(picture, std::make_shared<tanko::QImageDecoder>());
     }
 
-    tanko::PrintState state{tanko::TryStrToInt(form.text(tanko::ctl::edJmlGaris)), 0};
+    tanko::PrintState state;
     tanko::MemoryPrinter memory({"output"});
     std::optional<tanko::SystemPrinter> spooler;
     if (!o.output)
@@ -188,8 +255,11 @@ int run(const Options& o)
             if (!name.empty())
                 printer.setPrinter(name);
         }
-        tanko::ReceiptContext ctx{form, printer, state, logo ? &*logo : nullptr};
-        routine(ctx);
+        tanko::printReceipt({routine, form, printer, state, logo, {}});
+    } catch (const tanko::SettingError& e) {
+        // Refused before the document was begun: nothing printed.
+        report(e.what());
+        return kUsage;
     } catch (const std::exception& e) {
         failure = e.what();
         status = kPrintFailed;
@@ -198,7 +268,7 @@ int run(const Options& o)
     if (o.output && printer.begun()) {
         std::string writeError;
         if (!writeBytes(*o.output, printer.bytes(), writeError)) {
-            std::cerr << "tanko-struk: " << writeError << '\n';
+            report(writeError);
             status = kPrintFailed;
         }
     }
@@ -206,12 +276,12 @@ int run(const Options& o)
         const QImage picture =
             tanko::renderReceiptPreview(printer.bytes(), tanko::paperDotsForLineLength(state.jml_garis));
         if (!picture.save(QString::fromStdString(o.preview), "PNG")) {
-            std::cerr << "tanko-struk: cannot write the preview " << o.preview << '\n';
+            report("cannot write the preview " + o.preview);
             status = kPrintFailed;
         }
     }
     if (!failure.empty())
-        std::cerr << "tanko-struk: " << failure << '\n';
+        report(failure);
     return status;
 }
 
@@ -219,6 +289,18 @@ int run(const Options& o)
 
 int main(int argc, char** argv)
 {
+#ifdef Q_OS_UNIX
+    // Started with standard output closed, the next file opened would get its
+    // descriptor, and "--output -" would write the receipt into that file.
+    if (fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF) {
+        standardOutputClosed = true;
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0 && null != STDOUT_FILENO) {
+            dup2(null, STDOUT_FILENO);
+            close(null);
+        }
+    }
+#endif
     // No window is ever shown; fonts for the preview still need a GUI application.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -234,10 +316,10 @@ int main(int argc, char** argv)
     try {
         return run(parse(args));
     } catch (const UsageError& e) {
-        std::cerr << "tanko-struk: " << e.message << "\n\n" << kUsageText;
+        std::cerr << "tanko-struk: " << terminalText(e.message) << "\n\n" << kUsageText;
         return kUsage;
     } catch (const std::exception& e) {
-        std::cerr << "tanko-struk: " << e.what() << '\n';
+        report(e.what());
         return kPrintFailed;
     }
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tanko;
@@ -72,22 +74,58 @@ protected:
         return path(name).toStdString();
     }
 
-    Result run(const std::vector<std::string>& args)
+    // Runs the command with its standard output sent as `stdoutTo` says (a
+    // shell redirection, or "|" for a pipe into a file read back as out).
+    // The null (minor 3) or full (minor 7) device. As root a node of its own
+    // in the temporary folder, so that a command that wrongly replaces device
+    // nodes cannot take the machine's /dev/null or /dev/full with it; the
+    // real one otherwise, which only root could replace.
+    std::string memoryDevice(const char* name, unsigned minor)
+    {
+        const std::string node = path(name).toStdString();
+        if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0)
+            return node;
+        return std::string("/dev/") + name;
+    }
+
+    Result run(const std::vector<std::string>& args, const std::string& stdoutTo = "")
     {
         std::string cmd = quoted(TANKO_STRUK_PATH);
         for (const auto& a : args)
             cmd += " " + quoted(a);
         const std::string out = path("stdout").toStdString();
         const std::string err = path("stderr").toStdString();
-        cmd += " >" + quoted(out) + " 2>" + quoted(err) + " </dev/null";
+        const std::string status = path("status").toStdString();
+        cmd += " 2>" + quoted(err) + " </dev/null";
+        if (stdoutTo == "|")
+            cmd = "{ " + cmd + "; echo $? >" + quoted(status) + "; } | cat >" + quoted(out);
+        else
+            cmd += " " + (stdoutTo.empty() ? ">" + quoted(out) : stdoutTo);
+        QFile::remove(QString::fromStdString(out));
         const int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        if (stdoutTo == "|")
+            r.status = std::atoi(readAll(QString::fromStdString(status)).c_str());
         r.out = readAll(QString::fromStdString(out));
         r.err = readAll(QString::fromStdString(err));
         return r;
     }
 };
+
+std::string feedLines(int count)
+{
+    std::string feed;
+    for (int i = 0; i < count; ++i)
+        feed += "\r\n";
+    return feed;
+}
+
+bool isCharacterDevice(const std::string& file)
+{
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
 
 } // namespace
 
@@ -302,4 +340,111 @@ TEST_F(StrukCommand, PrintsThroughTheScheduler)
     const Result unknown = run({"--model", "F1-B", "--printer", "no-such-queue", data});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("no-such-queue"), std::string::npos) << unknown.err;
+}
+
+TEST_F(StrukCommand, FeedAbove255IsRefusedBeforeAnythingIsWritten)
+{
+    const std::string out = path("feed.bin").toStdString();
+    for (const char* feed : {"2147483647", "256"}) {
+        const Result r = run({"--model", "F1-B", "--output", out, dataFile({{42, feed}})});
+        EXPECT_EQ(r.status, 2) << feed;
+        EXPECT_NE(r.err.find("\"Printer feed\""), std::string::npos) << r.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out))) << feed;
+    }
+    const Result most = run({"--model", "F1-B", "--output", out, dataFile({{42, "255"}})});
+    EXPECT_EQ(most.status, 0) << most.err;
+    const std::string rows = joined(expected::modelBRows(), expected::modelBRows().size() - 1);
+    EXPECT_EQ(testrig::escaped(readAll(QString::fromStdString(out))), testrig::escaped(rows + feedLines(255)));
+    const Result negative = run({"--model", "F1-B", "--output", "-", dataFile({{42, "-4"}})});
+    EXPECT_EQ(negative.status, 0) << negative.err;
+    EXPECT_EQ(testrig::escaped(negative.out), testrig::escaped(rows));
+}
+
+TEST_F(StrukCommand, TextsFromTheDataFileCarryNoPrinterCommands)
+{
+    const std::string drawer = std::string("SPBU\x1bp\x00\x19\xfa", 9);
+    const std::string settings = std::string("\x1d(E\x03\x00\x01IN", 8);
+    for (const char* model : {"F1-B", "F1-H", "F2-A"}) {
+        const Result r = run({"--model", model, "--output", "-", dataFile({{2, drawer}, {3, settings}, {24, drawer}, {37, settings}})});
+        EXPECT_EQ(r.status, 0) << model << ": " << r.err;
+        EXPECT_EQ(r.out.find("\x1bp"), std::string::npos) << model << ": " << testrig::escaped(r.out);
+        EXPECT_EQ(r.out.find('\x1d'), std::string::npos) << model << ": " << testrig::escaped(r.out);
+        EXPECT_NE(r.out.find("SPBU p  \xfa"), std::string::npos) << model << ": " << testrig::escaped(r.out);
+    }
+}
+
+TEST_F(StrukCommand, OutputIntoDevicesAndFifosWritesStraightIn)
+{
+    const std::string receipt = joined(expected::modelBRows());
+    const std::string data = dataFile();
+
+    // A FIFO stays a FIFO, and its reader gets the receipt.
+    const std::string fifo = path("printer.fifo").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = readAll(QString::fromStdString(fifo)); });
+    const Result r = run({"--model", "F1-B", "--output", fifo, data});
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testrig::escaped(received), testrig::escaped(receipt));
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // A character device stays a device.
+    const std::string null = memoryDevice("null", 3);
+    const Result dev = run({"--model", "F1-B", "--output", null, data});
+    EXPECT_EQ(dev.status, 0) << dev.err;
+    EXPECT_TRUE(isCharacterDevice(null)) << null;
+
+    // A regular file is still replaced whole.
+    const std::string file = path("r.bin").toStdString();
+    QFile old(QString::fromStdString(file));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(4000, 'x'));
+    old.close();
+    EXPECT_EQ(run({"--model", "F1-B", "--output", file, data}).status, 0);
+    EXPECT_EQ(testrig::escaped(readAll(QString::fromStdString(file))), testrig::escaped(receipt));
+}
+
+TEST_F(StrukCommand, OutputFailuresSayWhy)
+{
+    const std::string data = dataFile();
+    const std::string receipt = joined(expected::modelBRows());
+
+    const std::string device = memoryDevice("full", 7);
+    const Result full = run({"--model", "F1-B", "--output", device, data});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+    EXPECT_TRUE(isCharacterDevice(device)) << device;
+
+    const Result fullStdout = run({"--model", "F1-B", "--output", "-", data}, ">" + quoted(device));
+    EXPECT_EQ(fullStdout.status, 1);
+    EXPECT_NE(fullStdout.err.find("standard output: No space left on device"), std::string::npos) << fullStdout.err;
+
+    const Result closed = run({"--model", "F1-B", "--output", "-", data}, ">&-");
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_NE(closed.err.find("standard output"), std::string::npos) << closed.err;
+    EXPECT_NE(closed.err.find("closed"), std::string::npos) << closed.err;
+
+    for (const char* target : {"-", "/dev/stdout"}) {
+        const Result piped = run({"--model", "F1-B", "--output", target, data}, "|");
+        EXPECT_EQ(piped.status, 0) << target << ": " << piped.err;
+        EXPECT_EQ(testrig::escaped(piped.out), testrig::escaped(receipt)) << target;
+    }
+}
+
+TEST_F(StrukCommand, MessagesEscapeControlBytesFromFiles)
+{
+    // The logo file named in the data file is echoed when it cannot be read.
+    const Result r = run({"--model", "F1-B", "--logo", "--output", "-", dataFile({{51, "/none/\x1b]0;owned\x07\x1b[2J.png"}})});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("/none/\\x1b]0;owned\\x07\\x1b[2J.png"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+
+    // So is the data file's name; readable UTF-8 stays as it is.
+    const std::string name = dir.path().toStdString() + "/Struk \xc3\xa9\x9b\x31m\xc2\x9b.tko";
+    const Result missing = run({"--model", "F1-B", "--output", "-", name});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("Struk \xc3\xa9\\x9b1m\\xc2\\x9b.tko"), std::string::npos) << missing.err;
 }

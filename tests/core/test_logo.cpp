@@ -91,18 +91,135 @@ TEST(QtLogoSource, WritesTmpimgInOnePrivateFolder)
     EXPECT_GT(QFileInfo(written.absoluteFilePath()).size(), 58);
 }
 
+TEST(QtLogoSource, ALongerFileLeftBeforeIsCutToTheNewLength)
+{
+    // The 1-bit logo goes out with its palette, the others as 24-bit rows.
+    QImage black(1, 1, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QImage large = builtInLogo().convertToFormat(QImage::Format_RGB32).scaled(600, 200);
+    const QString path = QDir(QtLogoSource::temporaryFolder()).filePath("tmpimg.bmp");
+    QFile::remove(path);
+    QtLogoSource(builtInLogo(), std::make_shared<QImageDecoder>()).saveLogoBitmap();
+    const qint64 logoSize = QFileInfo(path).size();
+
+    for (const QImage& picture : {builtInLogo(), black}) {
+        QtLogoSource(large, std::make_shared<QImageDecoder>()).saveLogoBitmap();
+        ASSERT_GT(QFileInfo(path).size(), logoSize);
+        QtLogoSource source(picture, std::make_shared<QImageDecoder>());
+        source.saveLogoBitmap();
+        EXPECT_EQ(QFileInfo(path).size(), picture == black ? 58 : logoSize);
+        const DecodedImage decoded = QImageDecoder().decode(path.toStdString());
+        EXPECT_TRUE(decoded.pixels == QImageDecoder::fromImage(QtLogoSource::withTransparentAsWhite(picture)).pixels);
+    }
+}
+
 TEST(QtLogoSource, WriteFailureSaysWhere)
 {
     // A folder in the way of the file.
     const QString path = QDir(QtLogoSource::temporaryFolder()).filePath("tmpimg.bmp");
     QFile::remove(path);
     ASSERT_TRUE(QDir().mkdir(path));
-    QtLogoSource source(builtInLogo(), std::make_shared<QImageDecoder>());
-    try {
-        source.saveLogoBitmap();
-        ADD_FAILURE() << "write into a folder succeeded";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();
+    // A palette picture and a 32-bit one take different ways to the file.
+    for (const QImage& picture : {builtInLogo(), builtInLogo().convertToFormat(QImage::Format_ARGB32)}) {
+        QtLogoSource source(picture, std::make_shared<QImageDecoder>());
+        try {
+            source.saveLogoBitmap();
+            ADD_FAILURE() << "write into a folder succeeded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();
+        }
     }
     QDir().rmdir(path);
+}
+
+namespace {
+
+// Colour gradients with detail, and a band of fully and half transparent
+// pixels where the picture has alpha.
+QImage pattern(int width, int height, QImage::Format format)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int alpha = (x + y) % 7 == 0 ? 0 : (x + y) % 7 == 1 ? 0x80 : 0xff;
+            image.setPixel(x, y, qRgba(x * 255 / width, y * 255 / height, (x ^ y) & 0xff, alpha));
+        }
+    }
+    return image.convertToFormat(format);
+}
+
+QImage indexed(int width, int height, QList<QRgb> colours)
+{
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorTable(colours);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, uint((x * 7 + y * 3) % colours.size()));
+    }
+    return image;
+}
+
+} // namespace
+
+// The encoder takes the bitmap just written from memory: those pixels must be
+// exactly what decoding the file gives, for every kind of picture a logo file
+// can decode to, and so must the bytes.
+TEST(QtLogoSource, EncodesExactlyWhatTheBitmapFileHolds)
+{
+    QList<QRgb> manyGreys;
+    for (int i = 0; i < 200; ++i)
+        manyGreys.append(qRgb(i, 255 - i, i / 2));
+    QImage black1x1(1, 1, QImage::Format_RGB32);
+    black1x1.fill(Qt::black);
+    QImage clear1x1(1, 1, QImage::Format_ARGB32);
+    clear1x1.fill(0x00000000);
+
+    const std::pair<const char*, QImage> cases[] = {
+        {"opaque, 32 bits", pattern(576, 400, QImage::Format_RGB32)},
+        {"with alpha", pattern(576, 400, QImage::Format_ARGB32)},
+        {"with alpha, premultiplied, odd size", pattern(37, 25, QImage::Format_ARGB32_Premultiplied)},
+        {"24 bits, odd size", pattern(33, 49, QImage::Format_RGB888)},
+        {"16 bits", pattern(50, 30, QImage::Format_RGB16)},
+        {"grayscale", pattern(41, 26, QImage::Format_Grayscale8)},
+        {"indexed, 200 colours", indexed(45, 30, manyGreys)},
+        {"indexed, 5 colours", indexed(45, 30, {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(126, 126, 126),
+                                                qRgb(127, 127, 127), qRgb(255, 0, 0)})},
+        {"indexed, a transparent colour", indexed(45, 30, {qRgba(0, 0, 0, 0), qRgb(0, 0, 0), qRgba(200, 0, 0, 100)})},
+        {"built-in logo, 1 bit", builtInLogo()},
+        {"1 x 1 black", black1x1},
+        {"1 x 1 transparent", clear1x1},
+        {"wide", pattern(1500, 3, QImage::Format_ARGB32)},
+    };
+    const auto decoder = std::make_shared<QImageDecoder>();
+    for (const auto& [name, picture] : cases) {
+        SCOPED_TRACE(name);
+        QtLogoSource source(picture, decoder);
+        const std::string file = source.saveLogoBitmap();
+
+        const DecodedImage fromFile = decoder->decode(file);
+        const DecodedImage inMemory = QImageDecoder::fromImage(QtLogoSource::withTransparentAsWhite(picture));
+        ASSERT_EQ(inMemory.width, picture.width());
+        ASSERT_EQ(inMemory.height, picture.height());
+        EXPECT_EQ(fromFile.width, inMemory.width);
+        EXPECT_EQ(fromFile.height, inMemory.height);
+        EXPECT_TRUE(fromFile.pixels == inMemory.pixels);
+
+        const std::string fileBytes = _ESCPOSPrintBitmap(decoder)->RenderBitmap(file);
+        // Gone from the disk, the file just written still renders: from memory.
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(file)));
+        EXPECT_EQ(hexEscaped(source.createEncoder()->RenderBitmap(file)), hexEscaped(fileBytes));
+    }
+}
+
+TEST(QtLogoSource, OtherFilesAreDecoded)
+{
+    QImage black(2, 1, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QtLogoSource source(black, std::make_shared<QImageDecoder>());
+    source.saveLogoBitmap();
+    const QString other = QDir(QtLogoSource::temporaryFolder()).filePath("other.png");
+    ASSERT_TRUE(builtInLogo().save(other, "PNG"));
+    EXPECT_EQ(source.createEncoder()->RenderBitmap(other.toStdString()).size(), 2709u);
+    QFile::remove(other);
+    EXPECT_THROW(source.createEncoder()->RenderBitmap(other.toStdString()), ImageError);
 }

@@ -222,6 +222,31 @@ TEST(EncoderLimits, InconsistentInputIsRefused)
     EXPECT_THROW(TssESCPOSPrintBitmap(nullptr), std::invalid_argument);
 }
 
+// Rows converted one at a time, as a caller writing them does, make the
+// raster and the bytes of the same picture decoded from a file.
+TEST(Encoder, RendersRowsConvertedByTheCallerLikeTheDecodedFile)
+{
+    std::mt19937 rng(777);
+    for (auto [width, height] : {std::pair{1, 1}, std::pair{17, 25}, std::pair{40, 48}, std::pair{5, 0}}) {
+        DecodedImage image = picture(width, height);
+        for (auto& p : image.pixels)
+            p = (rng() & 0x01000000 ? 0xff000000 : 0) | (rng() & 0x00ffffff);
+        TBitmapData data;
+        data.Width = static_cast<std::int16_t>(width);
+        data.Height = static_cast<std::int16_t>(height);
+        data.Dots.resize(image.pixels.size());
+        for (int y = height - 1; y >= 0; --y) {
+            const std::size_t first = std::size_t(y) * std::size_t(width);
+            dotsOfRow(image.pixels.data() + first, std::size_t(width), data.Dots.data() + first);
+        }
+        EXPECT_EQ(data.Dots, bitmapDataFromPixels(image).Dots) << width << " x " << height;
+
+        TssESCPOSPrintBitmap encoder(std::make_shared<FakeDecoder>(image));
+        EXPECT_BYTES(encoder.RenderDots(data), render(image)) << width << " x " << height;
+        EXPECT_EQ(encoder.bitmapData().Dots, data.Dots);
+    }
+}
+
 TEST(Encoder, KeepsThresholdAndRasterAndPassesDecoderErrors)
 {
     TssESCPOSPrintBitmap encoder(std::make_shared<FakeDecoder>(withDots(2, 1, {{0, 0}})));

@@ -85,8 +85,8 @@ TEST_P(EveryLayout, FeedLinesThenCut)
         std::int32_t printfeedAfter; // counted down to 0, or left at 0 or less
     };
     const Case cases[] = {
-        {"3", true, {kCrLf, kCrLf, kCrLf, kCut}, 0},
-        {"3", false, {kCrLf, kCrLf, kCrLf}, 0},
+        {"3", true, {kCrLf + kCrLf + kCrLf, kCut}, 0}, // the feed lines in one write
+        {"3", false, {kCrLf + kCrLf + kCrLf}, 0},
         {"1", false, {kCrLf}, 0},
         {"0", true, {kCut}, 0},
         {"", true, {kCut}, 0},

@@ -52,7 +52,8 @@ inline const Rows kTotalLine = {kDoubleHeight, "Total        : Rp.    110.000", 
 inline const Rows kPaymentBlock = {"Tunai        : Rp.    150.000\r\n", "Kembali      : Rp.       0000\r\n", kCrLf};
 inline const Rows kVehicleBlock = {"Nopol        : W1234KK\r\n", "Operator     : KATAK\r\n"};
 inline const Rows kNotesBlock = {"Terimakasih dan selamat jalan\r\n"};
-inline const Rows kThreeFeeds = {kCrLf, kCrLf, kCrLf};
+// The feed lines go out in one write.
+inline const Rows kThreeFeeds = {kCrLf + kCrLf + kCrLf};
 
 // Model B's rows below its station number line, as models C and D print them too.
 inline const Rows kReceiptNumberBody = concat({kAddressBlock, {line('\xc4', 32)}, kReceiptNumberRows, kTotalLine,

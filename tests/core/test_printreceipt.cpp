@@ -1,0 +1,83 @@
+#include "core/printreceipt.h"
+
+#include "engine/layout.h"
+#include "engine/memoryprinter.h"
+#include "core/qimagedecoder.h"
+#include "receipts/format1/format1.h"
+#include "receipts/format2/format2.h"
+#include "support/escaped.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace tanko;
+using tanko::testing::escaped;
+
+TEST(PrintReceipt, FindsEveryOfferedLayoutById)
+{
+    const std::pair<const char*, ReceiptRoutine> expected[] = {
+        {"F1-A", &format1::CetakModelA},   {"F1-B", &format1::CetakModelB}, {"F1-C", &format1::CetakModelC},
+        {"F1-D", &format1::CetakModelD},   {"F1-E", &format1::CetakModelE}, {"F1-F", &format1::CetakModelF},
+        {"F1-G", &format1::CetakModelG},   {"F1-H", &format1::CetakModelH}, {"F2-A", &format2::CetakFormat2B},
+        {"F2-B", &format2::CetakFormat2C}, {"F2-C", &format2::CetakFormat2}, {"F2-D", &format2::CetakFormat2D},
+    };
+    ASSERT_EQ(receiptModels().size(), std::size(expected));
+    for (const auto& [id, routine] : expected) {
+        const ReceiptModel* model = findReceiptModel(id);
+        ASSERT_NE(model, nullptr) << id;
+        EXPECT_EQ(model->print, routine) << id;
+    }
+    for (const char* unknown : {"", "F1-Z", "F2-E", "f1-a", "F1-A "})
+        EXPECT_EQ(findReceiptModel(unknown), nullptr) << '"' << unknown << '"';
+}
+
+TEST(PrintReceipt, SeparatorLengthComesFromTheForm)
+{
+    for (const auto& [text, length] : {std::pair{"35", 35}, {"32", 32}, {"x", 0}}) {
+        FormTable form = defaultReceiptData();
+        form.setText(ctl::edJmlGaris, text);
+        MemoryPrinter printer;
+        PrintState state{99, 0}; // left from an earlier job
+        printReceipt({&format1::CetakModelB, form, printer, state, std::nullopt, {}});
+        EXPECT_EQ(state.jml_garis, length);
+        ASSERT_EQ(printer.documents().size(), 1u);
+        const std::string bytes = printer.lastBytes();
+        const std::string line = separatorLine('\xc4', length);
+        EXPECT_NE(bytes.find("\r\n" + line), std::string::npos) << text << ": " << escaped(bytes);
+    }
+}
+
+TEST(PrintReceipt, LogoGoesThroughTheBitmapAndTheDecoder)
+{
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    const FormTable form = defaultReceiptData();
+    MemoryPrinter plain;
+    PrintState state;
+    printReceipt({&format1::CetakModelB, form, plain, state, std::nullopt, {}});
+
+    MemoryPrinter printer;
+    std::string written;
+    printReceipt({&format1::CetakModelB, form, printer, state, dot,
+                  [&](const std::string& name) { written = name; }});
+    ASSERT_EQ(printer.documents().size(), 1u);
+    const auto& chunks = printer.documents().back().chunks;
+    ASSERT_GE(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0], "\x1b\x40");
+    EXPECT_EQ(escaped(chunks[1]), escaped(std::string("\x1b\x33\x18\x1b\x2a\x21\x01\x00\x80\x00\x00\r\n\x1b\x33\x1e", 16)));
+    EXPECT_EQ(printer.lastBytes(), chunks[0] + chunks[1] + plain.lastBytes());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(written)).fileName(), QStringLiteral("tmpimg.bmp"));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(written)));
+}
+
+TEST(PrintReceipt, FailureClosesTheDocumentAndPropagates)
+{
+    FormTable form = defaultReceiptData();
+    form.setText(ctl::edSpasiTotal, "");
+    MemoryPrinter printer;
+    PrintState state;
+    EXPECT_THROW(printReceipt({&format1::CetakModelB, form, printer, state, std::nullopt, {}}), ConversionError);
+    ASSERT_EQ(printer.documents().size(), 1u);
+    EXPECT_TRUE(printer.documents().back().closed);
+}

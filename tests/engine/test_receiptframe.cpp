@@ -1,0 +1,125 @@
+// The receipt frame as every layout shares it: what texts from the form may
+// carry to the printer, and the bound on the feed lines.
+#include "engine/escpos.h"
+#include "engine/memoryprinter.h"
+#include "engine/printabletext.h"
+#include "engine/receiptframe.h"
+#include "support/escaped.h"
+
+#include <gtest/gtest.h>
+
+using namespace tanko;
+using tanko::testing::escaped;
+
+namespace {
+
+const std::string kDrawerPulse("\x1bp\x00\x19\xfa", 5);   // ESC p 0 25 250
+const std::string kSettingsMode("\x1d(E\x03\x00\x01IN", 8); // GS ( E: enter the user settings mode
+
+// A layout in miniature: its own mode commands around a text from the form.
+void printAddress(ReceiptContext& ctx)
+{
+    runReceiptDocument(ctx, [&] {
+        PrintRawString(ctx.printer, escpos::ModeDoubleWidth);
+        PrintRawString(ctx.printer, ctx.form.text(ctl::edf1alamat1) + "\r\n");
+        PrintRawString(ctx.printer, escpos::ModeNormal);
+    });
+}
+
+struct FrameRun {
+    MemoryPrinter printer;
+    PrintState state{32, -9};
+    std::string error;
+
+    void print(const FormTable& form)
+    {
+        ReceiptContext ctx{form, printer, state, nullptr};
+        try {
+            printAddress(ctx);
+        } catch (const SettingError& e) {
+            error = e.what();
+        }
+    }
+    const std::vector<std::string>& chunks() const { return printer.documents().at(0).chunks; }
+};
+
+} // namespace
+
+TEST(PrintableText, ControlBytesBecomeBlanksAndHighBytesStay)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"SPBU" + kDrawerPulse, "SPBU p  \xfa"},
+        {kSettingsMode, " (E   IN"},
+        {std::string("a\x00" "b\tc\rd\ne\x7f" "f\x1f", 12), "a b c d e f "},
+        {"\xc4\xcd \x80\xff Jl. Sudirman \xe2\x82\xac", "\xc4\xcd \x80\xff Jl. Sudirman \xe2\x82\xac"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::string printable = printableText(text);
+        EXPECT_EQ(escaped(printable), escaped(expected));
+        EXPECT_EQ(printable.size(), text.size()) << "columns stay where they were";
+    }
+}
+
+TEST(ReceiptFrame, TextsFromTheFormCarryNoPrinterCommands)
+{
+    FormTable form = defaultReceiptData();
+    form.setText(ctl::edsetingprinterfeed, "0");
+    const std::pair<std::string, std::string> cases[] = {
+        {"SPBU" + kDrawerPulse, "SPBU p  \xfa\r\n"},
+        {kSettingsMode + "X", " (E   INX\r\n"},
+    };
+    for (const auto& [hostile, line] : cases) {
+        form.setText(ctl::edf1alamat1, hostile);
+        FrameRun run;
+        run.print(form);
+        ASSERT_EQ(run.error, "");
+        // The layout's own commands pass; the text's do not.
+        const std::vector<std::string> expected = {std::string(escpos::ModeDoubleWidth), line,
+                                                   std::string(escpos::ModeNormal)};
+        EXPECT_EQ(run.chunks(), expected) << escaped(run.printer.lastBytes());
+    }
+}
+
+TEST(ReceiptFrame, FeedLinesInOneWriteUpTo255)
+{
+    const struct {
+        const char* text;
+        int lines;
+        int counterAfter;
+    } cases[] = {{"3", 3, 0}, {"1", 1, 0}, {"255", 255, 0}, {"0", 0, 0}, {"", 0, 0}, {"x", 0, 0}, {"-7", 0, -7}};
+    for (const auto& c : cases) {
+        FormTable form = defaultReceiptData();
+        form.setText(ctl::edsetingprinterfeed, c.text);
+        form.setChecked(ctl::cbxAutoCut, true);
+        FrameRun run;
+        run.print(form);
+        ASSERT_EQ(run.error, "") << c.text;
+        std::vector<std::string> tail;
+        if (c.lines > 0) {
+            std::string feed;
+            for (int i = 0; i < c.lines; ++i)
+                feed += "\r\n";
+            tail.push_back(feed);
+        }
+        tail.emplace_back(escpos::FeedAndPartialCut);
+        const auto& chunks = run.chunks();
+        ASSERT_EQ(chunks.size(), 3 + tail.size()) << c.text;
+        EXPECT_EQ(std::vector<std::string>(chunks.begin() + 3, chunks.end()), tail) << c.text;
+        EXPECT_EQ(run.state.printfeed, c.counterAfter) << c.text;
+    }
+}
+
+TEST(ReceiptFrame, FeedAbove255IsRefusedBeforeTheDocument)
+{
+    for (const char* text : {"256", "2147483647", "+300"}) {
+        FormTable form = defaultReceiptData();
+        form.setText(ctl::edsetingprinterfeed, text);
+        FrameRun run;
+        run.print(form);
+        EXPECT_TRUE(run.printer.documents().empty()) << text << ": nothing begun, nothing printed";
+        EXPECT_NE(run.error.find("\"Printer feed\""), std::string::npos) << run.error;
+        EXPECT_NE(run.error.find("255"), std::string::npos) << run.error;
+        EXPECT_EQ(run.state.printfeed, -9) << "the counter is left alone";
+    }
+}
