@@ -109,6 +109,7 @@ TEST_F(ChooserTest, WindowsModelsAndPreviews)
     MemoryPrinter printer({"Kasir"});
     TankoWindows& w = start(printer);
     EXPECT_FALSE(w.choosersMade()) << "the choosers are made when first asked for";
+    EXPECT_TRUE(w.FormMain.findChildren<QDialog*>().isEmpty()) << "and so are the file dialogs";
     TFormCetak& f1 = w.FormCetak();
     TFormCetakF2& f2 = w.FormCetakF2();
     EXPECT_EQ(f1.windowTitle(), "Pilih Model Cetak #Format-1");

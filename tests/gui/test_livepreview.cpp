@@ -138,8 +138,9 @@ TEST_F(LivePreviewTest, SaysWhenTheLogoIsWiderThanThePaper)
         w.FormMain.setText("edJmlGaris", c.lineLength);
         inChooser([&](ChooserWindow& chooser) {
             EXPECT_EQ(chooser.lbLogoWarning->isVisible(), *c.warning != '\0');
-            if (*c.warning)
+            if (*c.warning) {
                 EXPECT_EQ(chooser.lbLogoWarning->text(), c.warning);
+            }
         });
     }
 

@@ -198,15 +198,20 @@ TEST_F(SaveAsOpenTest, SaveAsWritesBothFiles)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tkodata")));
     start();
-    const QFileDialog* saveDialog = find<QFileDialog>("SaveDialog1");
-    EXPECT_EQ(saveDialog->directory().absolutePath(), QDir(dir.filePath("tkodata")).absolutePath());
-    EXPECT_EQ(saveDialog->defaultSuffix(), QStringLiteral("tko"));
-    EXPECT_EQ(saveDialog->nameFilters(), QStringList{"TANKO Data (*.tko)"});
     ASSERT_TRUE(writeFile(named("copy.tko"), "other"));
     w->setText("edf1spbunomor", "CHANGED");
 
-    auto shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); },
-                            {chooseFile(named("copy.tko")), press(QMessageBox::Yes)});
+    // The dialog is made when first needed: looked at once it is open.
+    const ModalAnswer choose = chooseFile(named("copy.tko"));
+    const auto checkThenChoose = [&](QWidget* shownDialog) {
+        const QFileDialog* saveDialog = find<QFileDialog>("SaveDialog1");
+        EXPECT_EQ(saveDialog, shownDialog);
+        EXPECT_EQ(saveDialog->directory().absolutePath(), QDir(dir.filePath("tkodata")).absolutePath());
+        EXPECT_EQ(saveDialog->defaultSuffix(), QStringLiteral("tko"));
+        EXPECT_EQ(saveDialog->nameFilters(), QStringList{"TANKO Data (*.tko)"});
+        choose(shownDialog);
+    };
+    auto shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); }, {checkThenChoose, press(QMessageBox::Yes)});
     ASSERT_EQ(shown.size(), 3u) << describe(shown);
     EXPECT_EQ(shown[2].text, QStringLiteral("Data telah disimpan"));
     EXPECT_EQ(fileBytes(named("copy.tko")), fileBytes(dataFile()));
