@@ -73,9 +73,9 @@ TEST_F(LivePreviewTest, ShowsTheCurrentValuesAndPrintsThoseBytes)
 
     std::string previewed;
     inChooser([&](ChooserWindow& chooser) {
+        choose(chooser.rbtnModel[1]);
         EXPECT_NE(chooser.previewBytes().find("No. Nota     : 77881\r\n"), std::string::npos)
             << testrig::escaped(chooser.previewBytes());
-        choose(chooser.rbtnModel[1]);
         choose(chooser.cbxCetakLogo);
         previewed = chooser.previewBytes();
         EXPECT_EQ(previewed.substr(0, 2), "\x1b\x40") << "the logo option is in the picture";
