@@ -18,9 +18,13 @@ int main(int argc, char** argv)
     // Read once; every parse and format of amounts and dates uses this copy.
     const tanko::RegionalSettings regional = tanko::RegionalSettings::fromLocale(QLocale::system());
 
-    tanko::CupsPrinter printer;
+    // The window lists the printers while it is built: a scheduler that does
+    // not answer holds it back a second at most (the box then keeps the data
+    // file's printer name, and printing asks the scheduler again).
+    tanko::CupsPrinter printer({}, std::chrono::seconds(1));
     tanko::TankoWindows windows(printer, QCoreApplication::applicationDirPath(), regional,
                                 [] { return QDateTime::currentDateTime(); });
+    printer.setTimeLimit(tanko::CupsPrinter::kDefaultTimeLimit);
 
     windows.FormMain.show();
     return app.exec();
