@@ -1,6 +1,7 @@
 #include "gui/cetakstruk.h"
 
 #include "gui/errorguard.h"
+#include "gui/jobfollower.h"
 #include "gui/samples.h"
 #include "engine/layout.h"
 #include "core/logo.h"
@@ -135,6 +136,16 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     lbFileLogo->setObjectName(QStringLiteral("lbFileLogo"));
     lbFileLogo->hide();
 
+    lbHasilCetak = new QLabel(this);
+    lbHasilCetak->setObjectName(QStringLiteral("lbHasilCetak"));
+    lbHasilCetak->setGeometry(328, 344, 185, 190);
+    lbHasilCetak->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbHasilCetak->setWordWrap(true);
+
+    m_follower = new JobFollower(this);
+    connect(m_follower, &JobFollower::finished, this,
+            [this](const JobOutcome& outcome) { lbHasilCetak->setText(QString::fromStdString(outcome.message())); });
+
     QFont f = font();
     f.setPointSize(12);
     setFont(f);
@@ -197,7 +208,13 @@ void ChooserWindow::print(ReceiptRoutine routine)
     if (cbxCetakLogo->isChecked())
         logo = std::make_unique<ChooserLogo>(m_logo, lbFileLogo);
     ReceiptContext ctx{m_host.form, m_printer, m_state, logo.get()};
+    m_follower->stop();
+    lbHasilCetak->clear();
     routine(ctx);
+    if (auto job = m_printer.lastJob()) {
+        lbHasilCetak->setText(QStringLiteral("Struk sedang dicetak..."));
+        m_follower->follow(std::move(job), kFollowLimit);
+    }
 }
 
 namespace {

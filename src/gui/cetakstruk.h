@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace tanko {
+
+class JobFollower;
 
 // What a chooser needs of the main window.
 struct ChooserHost {
@@ -52,6 +55,10 @@ public:
     QPushButton* bbtnCetak = nullptr;
     QLabel* ImageLogo = nullptr;  // hidden; its picture is the printed logo
     QLabel* lbFileLogo = nullptr; // hidden; the name of the bitmap handed to the encoder
+    QLabel* lbHasilCetak = nullptr; // what became of the last receipt printed
+
+    // How long the last receipt is followed in the spooler.
+    static constexpr std::chrono::seconds kFollowLimit{15};
 
     // Makes every sample picture invisible, then shows the chosen one.
     void PilihContohStruk(QLabel* Pilihan);
@@ -76,6 +83,7 @@ protected:
     PrintState& m_state;
     ChooserDesign m_design;
     QImage m_logo;
+    JobFollower* m_follower = nullptr;
 };
 
 class TFormCetak : public ChooserWindow {
