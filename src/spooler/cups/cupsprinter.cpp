@@ -394,7 +394,8 @@ void CupsPrinter::openDocument(const std::string& printer, std::string_view titl
     d->jobPrinter = printer;
     d->job = ippGetInteger(id, 0);
     if (cupsStartDocument(d->link->http(), printer.c_str(), d->job, name.c_str(), CUPS_FORMAT_RAW, 1)
-        != HTTP_STATUS_CONTINUE) {
+            != HTTP_STATUS_CONTINUE
+        || d->link->expired()) {
         const std::string reason = d->link->expired() ? d->unusable(*d->link)
                                                       : "Spooler CUPS menolak dokumen untuk printer \"" + printer
                                                             + "\": " + spoolerReason();
@@ -406,7 +407,8 @@ void CupsPrinter::openDocument(const std::string& printer, std::string_view titl
 void CupsPrinter::writeBytes(std::string_view bytes)
 {
     d->link->setDeadline(d->deadline());
-    if (cupsWriteRequestData(d->link->http(), bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
+    const http_status_t status = cupsWriteRequestData(d->link->http(), bytes.data(), bytes.size());
+    if (d->link->expired() || status != HTTP_STATUS_CONTINUE) {
         if (d->link->expired())
             throw PrinterError(d->unusable(*d->link));
         throw PrinterError("Spooler CUPS menolak data untuk printer \"" + d->jobPrinter + "\": " + spoolerReason());
@@ -416,7 +418,9 @@ void CupsPrinter::writeBytes(std::string_view bytes)
 void CupsPrinter::closeDocument()
 {
     d->link->setDeadline(d->deadline());
-    if (failed(cupsFinishDocument(d->link->http(), d->jobPrinter.c_str()))) {
+    // A wait cut off leaves the last error as it was: ask the link first.
+    const ipp_status_t status = cupsFinishDocument(d->link->http(), d->jobPrinter.c_str());
+    if (d->link->expired() || failed(status)) {
         const std::string printer = d->jobPrinter;
         const std::string reason = d->link->expired() ? d->unusable(*d->link)
                                                       : "Spooler CUPS tidak dapat menyelesaikan dokumen untuk printer \""
