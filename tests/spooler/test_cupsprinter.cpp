@@ -255,7 +255,7 @@ TEST_F(CupsPrinterTest, HandedJobIsFollowedToItsOutcome)
     const auto queued = printer.lastJob();
     outcome = follow(std::chrono::seconds(1));
     EXPECT_EQ(outcome.state, State::Waiting) << outcome.message();
-    EXPECT_THAT(outcome.message(), testing::StartsWith("Menunggu printer: "));
+    EXPECT_THAT(outcome.message(), testing::StartsWith("Menunggu printer: printer \"" + queue.name() + "\" berhenti"));
     // A stop ends the wait at once, long before the deadline.
     std::stop_source stop;
     stop.request_stop();

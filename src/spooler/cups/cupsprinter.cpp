@@ -163,7 +163,10 @@ std::string text(ipp_t* ipp, const char* name)
 // A job in the scheduler, followed through its state.
 class CupsJob : public PrintJob {
 public:
-    CupsJob(Address where, int id) : m_where(std::move(where)), m_id(id) {}
+    CupsJob(Address where, std::string printer, int id)
+        : m_where(std::move(where)), m_printer(std::move(printer)), m_id(id)
+    {
+    }
 
     JobOutcome waitUntil(Clock::time_point deadline, std::stop_token stop) override
     {
@@ -234,11 +237,39 @@ private:
         case IPP_JSTATE_ABORTED:
             return JobOutcome{JobOutcome::State::Failed, reason};
         default:
+            if (reason.empty())
+                reason = printerState(link);
             return std::nullopt;
         }
     }
 
+    // Why a job that says nothing of itself waits: its printer is stopped.
+    std::string printerState(Link& link) const
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(m_printer).c_str());
+        static const char* const attrs[] = {"printer-state", "printer-state-message", "printer-state-reasons"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, attrs);
+        const Ipp response = link.ask(request, "/");
+        if (!response || link.expired() || failed(cupsLastError()))
+            return {};
+        ipp_attribute_t* state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
+        if (!state || ippGetInteger(state, 0) != IPP_PSTATE_STOPPED)
+            return {};
+        std::string words = text(response.get(), "printer-state-message");
+        if (ipp_attribute_t* reasons = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
+            std::string why;
+            for (int i = 0; i < ippGetCount(reasons); ++i)
+                if (const char* r = ippGetString(reasons, i, nullptr); r && std::strcmp(r, "none") != 0)
+                    why += (why.empty() ? "" : ", ") + std::string(r);
+            if (!why.empty())
+                words += (words.empty() ? "" : " ") + ("(" + why + ")");
+        }
+        return "printer \"" + m_printer + "\" berhenti" + (words.empty() ? "" : ": " + words);
+    }
+
     Address m_where;
+    std::string m_printer;
     int m_id;
 };
 
@@ -254,6 +285,7 @@ struct CupsPrinter::Impl {
     int job = 0;
     // The document handed over last.
     int handedJob = 0;
+    std::string handedPrinter;
     Address handedTo;
 
     Address address() const { return resolve(server, limit); }
@@ -429,6 +461,7 @@ void CupsPrinter::closeDocument()
         throw PrinterError(reason);
     }
     d->handedJob = d->job;
+    d->handedPrinter = d->jobPrinter;
     d->handedTo = d->address();
     d->release();
 }
@@ -440,7 +473,7 @@ void CupsPrinter::cancelDocument() noexcept
 
 std::shared_ptr<PrintJob> CupsPrinter::handedJob()
 {
-    return std::make_shared<CupsJob>(d->handedTo, d->handedJob);
+    return std::make_shared<CupsJob>(d->handedTo, d->handedPrinter, d->handedJob);
 }
 
 } // namespace tanko
