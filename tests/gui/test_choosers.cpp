@@ -386,25 +386,25 @@ TEST_F(ChooserTest, ChooserSaysWhatBecameOfTheReceipt)
     CupsPrinter printer;
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", queue.name());
-    w.FormCetak.show();
-    w.FormCetak.rbtnModel[1]->setChecked(true);
-    EXPECT_EQ(w.FormCetak.lbHasilCetak->text(), "");
+    w.FormCetak().show();
+    w.FormCetak().rbtnModel[1]->setChecked(true);
+    EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), "");
 
-    ASSERT_TRUE(pressCetak(w.FormCetak).empty());
-    EXPECT_EQ(outcomeOf(w.FormCetak), "Struk tercetak.");
+    ASSERT_TRUE(pressCetak(w.FormCetak()).empty());
+    EXPECT_EQ(outcomeOf(w.FormCetak()), "Struk tercetak.");
 
     // The printer switched off: the scheduler gives the job up after the
     // device's connect timeout, seconds after the button has returned.
     queue.switchOff();
-    ASSERT_TRUE(pressCetak(w.FormCetak).empty());
-    EXPECT_EQ(w.FormCetak.lbHasilCetak->text(), kPrinting);
-    const QString off = outcomeOf(w.FormCetak);
+    ASSERT_TRUE(pressCetak(w.FormCetak()).empty());
+    EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), kPrinting);
+    const QString off = outcomeOf(w.FormCetak());
     EXPECT_TRUE(off.startsWith("Gagal dicetak: ") || off.startsWith("Menunggu printer: ")) << off.toStdString();
 
     // Closing the chooser while a job is followed does not hold anything up.
     queue.switchOn();
-    ASSERT_TRUE(pressCetak(w.FormCetak).empty());
-    w.FormCetak.hide();
+    ASSERT_TRUE(pressCetak(w.FormCetak()).empty());
+    w.FormCetak().hide();
     windows.reset();
 }
 
@@ -417,15 +417,15 @@ TEST_F(ChooserTest, SchedulerThatNeverAnswersIsReportedWhenPrinting)
     CupsPrinter printer(hung.socketPath(), std::chrono::seconds(1));
     TankoWindows& w = start(printer);
     EXPECT_TRUE(w.FormMain.isVisible());
-    EXPECT_EQ(w.FormMain.cbxPrinter->count(), 0);
+    EXPECT_EQ(control<QComboBox>(w.FormMain, "cbxPrinter")->count(), 0);
     w.FormMain.setText("cbxPrinter", "tanko-test-1");
-    EXPECT_EQ(w.FormMain.cbxPrinter->currentText(), "tanko-test-1");
+    EXPECT_EQ(control<QComboBox>(w.FormMain, "cbxPrinter")->currentText(), "tanko-test-1");
 
-    w.FormCetak.show();
-    w.FormCetak.rbtnModel[1]->setChecked(true);
-    const auto shown = pressCetak(w.FormCetak);
+    w.FormCetak().show();
+    w.FormCetak().rbtnModel[1]->setChecked(true);
+    const auto shown = pressCetak(w.FormCetak());
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, "errorBox");
     EXPECT_TRUE(shown[0].text.contains("tidak menjawab dalam 1 detik")) << shown[0].text.toStdString();
-    EXPECT_EQ(w.FormCetak.lbHasilCetak->text(), "");
+    EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), "");
 }
