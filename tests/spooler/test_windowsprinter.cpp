@@ -203,7 +203,7 @@ public:
 
 TEST_F(WindowsPrinterTest, Format1ReceiptWithLogoArrivesAsTheMemoryPrinterHoldsIt)
 {
-    const auto form = tanko::testing::defaultReceiptData();
+    const auto form = tanko::defaultReceiptData();
     PictureLogo logo;
 
     tanko::MemoryPrinter memory;
