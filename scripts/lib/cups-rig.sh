@@ -10,6 +10,8 @@
 #                              prints into a capture server, as a queue set up
 #                              in the desktop's printer settings does
 #       TANKO_CAPTURE_ROOT     captures of queue P are $TANKO_CAPTURE_ROOT/P/conn-NNNN.bin
+#       TANKO_CUPSD_PID        the scheduler's process (a test may stop it with SIGSTOP
+#                              for a while, and must continue it)
 #   rig_stop                          stops what rig_start started; safe to call twice
 #
 # Nothing outside the rig's temporary folder is touched: no system cupsd, no
@@ -154,12 +156,15 @@ rig_start() {
   export TANKO_REJECT_PRINTER=$RIG_REJECT
   export TANKO_DRIVER_PRINTER=$RIG_DRIVER
   export TANKO_CAPTURE_ROOT=$RIG_DIR/cap
+  export TANKO_CUPSD_PID=$RIG_CUPSD_PID
   rig_log "scheduler $CUPS_SERVER with queues $TANKO_TEST_PRINTERS $TANKO_REJECT_PRINTER $TANKO_DRIVER_PRINTER"
 }
 
 rig_stop() {
   local pid
   if [ -n "$RIG_CUPSD_PID" ]; then
+    # A test that ended while the scheduler was stopped must not keep it from stopping.
+    kill -CONT "$RIG_CUPSD_PID" 2>/dev/null
     kill -TERM "$RIG_CUPSD_PID" 2>/dev/null
     wait "$RIG_CUPSD_PID" 2>/dev/null
     RIG_CUPSD_PID=
@@ -177,5 +182,5 @@ rig_stop() {
     fi
     RIG_DIR=
   fi
-  unset CUPS_SERVER TANKO_TEST_PRINTERS TANKO_REJECT_PRINTER TANKO_DRIVER_PRINTER TANKO_CAPTURE_ROOT
+  unset CUPS_SERVER TANKO_TEST_PRINTERS TANKO_REJECT_PRINTER TANKO_DRIVER_PRINTER TANKO_CAPTURE_ROOT TANKO_CUPSD_PID
 }

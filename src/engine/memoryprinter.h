@@ -36,7 +36,7 @@ public:
     void rejectPrinter(std::string name) { m_rejected = std::move(name); }
 
 protected:
-    PrinterList listPrinters() override { return {m_names, {}}; }
+    PrinterList listPrinters() override { return {m_names, {}, {}}; }
     void openDocument(const std::string& printer, std::string_view title) override;
     void writeBytes(std::string_view bytes) override;
     void closeDocument() override;

@@ -3,7 +3,10 @@
 // which keeps the document states; RecordingPrinter wraps any of them.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,37 @@ inline constexpr std::string_view kReceiptTitle = "Struk SPBU";
 class PrinterError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// What became of a document after the spooler took it.
+struct JobOutcome {
+    enum class State {
+        Printed, // the spooler has finished the job
+        Waiting, // still in the queue: the printer is stopped or does not answer
+        Failed,  // aborted or cancelled: it will not print
+    };
+    State state = State::Printed;
+    std::string reason; // the spooler's words, empty when it gave none
+
+    // The one line the operator is shown.
+    std::string message() const;
+};
+
+// A document handed to the spooler. Following it needs nothing of the
+// channel that printed it, so it can be followed on another thread while the
+// channel goes on printing.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    // Returns when the spooler has finished with the job (printed or failed),
+    // or as waiting once the deadline has passed or a stop is requested.
+    virtual JobOutcome waitUntil(std::chrono::steady_clock::time_point deadline, std::stop_token stop) = 0;
+};
+
+// A job that was finished when it was handed over.
+class FinishedJob : public PrintJob {
+public:
+    JobOutcome waitUntil(std::chrono::steady_clock::time_point, std::stop_token) override { return {}; }
 };
 
 class IRawPrinter {
@@ -36,7 +70,25 @@ public:
     virtual void write(std::string_view bytes) = 0;
     // Hands the document to the spooler. Always called once per beginDoc.
     virtual void endDoc() = 0;
+
+    // The job of the document the last endDoc handed over; empty when the
+    // last document was not handed over or the printer cannot say.
+    virtual std::shared_ptr<PrintJob> lastJob() { return nullptr; }
 };
+
+inline std::string JobOutcome::message() const
+{
+    switch (state) {
+    case State::Printed:
+        return "Struk tercetak.";
+    case State::Waiting:
+        return "Menunggu printer: " + (reason.empty() ? std::string() : reason + "; ")
+               + "struk tetap di antrean.";
+    case State::Failed:
+        return "Gagal dicetak: " + (reason.empty() ? std::string("dibatalkan oleh spooler.") : reason);
+    }
+    return {};
+}
 
 // Writes all bytes of S to the open document; an empty S writes nothing.
 inline void PrintRawString(IRawPrinter& printer, std::string_view S)

@@ -33,13 +33,15 @@ int RawPrinterChannel::printerIndex()
 
 void RawPrinterChannel::setPrinter(const std::string& name)
 {
-    ensureListed();
+    const bool listedNow = ensureListed();
     int index = find(name);
-    if (index < 0) {
+    if (index < 0 && !listedNow) {
         // The printer may have been installed since the list was read.
         refreshPrinters();
         index = find(name);
     }
+    if (index < 0 && !m_listFailure.empty())
+        throw PrinterError(m_listFailure);
     if (index < 0)
         throw PrinterError("Printer \"" + name + "\" tidak ditemukan.");
     m_index = index;
@@ -49,8 +51,14 @@ void RawPrinterChannel::beginDoc(std::string_view title)
 {
     if (m_document != Document::None)
         throw PrinterError("Printer sedang mencetak.");
-    ensureListed();
+    m_lastJob.reset();
+    const bool listedNow = ensureListed();
+    // A spooler that could not be asked before may answer now.
+    if (m_index < 0 && !m_listFailure.empty() && !listedNow)
+        refreshPrinters();
     if (m_index < 0) {
+        if (!m_listFailure.empty())
+            throw PrinterError(m_listFailure);
         confirmSpooler();
         throw PrinterError("Tidak ada printer yang terpasang.");
     }
@@ -90,6 +98,7 @@ void RawPrinterChannel::endDoc()
         throw PrinterError("Dokumen untuk printer \"" + printer + "\" dibatalkan karena spooler menolak datanya.");
     }
     closeDocument();
+    m_lastJob = handedJob();
 }
 
 void RawPrinterChannel::cancelOpenDocument() noexcept
@@ -106,6 +115,7 @@ void RawPrinterChannel::refreshPrinters()
     const std::string current = m_index >= 0 ? m_names[static_cast<std::size_t>(m_index)] : std::string();
     PrinterList list = listPrinters();
     m_names = std::move(list.names);
+    m_listFailure = std::move(list.failure);
     m_listed = true;
     const auto exact = [this](const std::string& name) {
         const auto it = std::find(m_names.begin(), m_names.end(), name);
@@ -118,10 +128,12 @@ void RawPrinterChannel::refreshPrinters()
         m_index = 0;
 }
 
-void RawPrinterChannel::ensureListed()
+bool RawPrinterChannel::ensureListed()
 {
-    if (!m_listed)
-        refreshPrinters();
+    if (m_listed)
+        return false;
+    refreshPrinters();
+    return true;
 }
 
 int RawPrinterChannel::find(std::string_view name) const

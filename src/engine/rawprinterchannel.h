@@ -20,7 +20,10 @@ public:
     std::vector<std::string> printers() final;
     int printerIndex() final;
     // Names match without regard to (ASCII) case, as the spoolers' do. A name
-    // not in the list read last is looked for once more in a fresh list.
+    // not in the list read last is looked for once more in a fresh list (not
+    // when the list was first read by this very call: one wait for a spooler
+    // that does not answer is enough). When the spooler could not be asked,
+    // its reason is the error, not "not found".
     void setPrinter(const std::string& name) final;
 
     void beginDoc(std::string_view title) final;
@@ -28,22 +31,29 @@ public:
     // failed: further writes are refused and endDoc cancels it.
     void write(std::string_view bytes) final;
     void endDoc() final;
+    std::shared_ptr<PrintJob> lastJob() final { return m_lastJob; }
+
+    // Why the spooler could not be asked for its printers when the list was
+    // read last (the operator's message); empty when it answered.
+    const std::string& listFailure() const { return m_listFailure; }
 
 protected:
     struct PrinterList {
         std::vector<std::string> names; // in the spooler's order
         std::string defaultName;        // empty when the spooler has none
+        std::string failure;            // set when the spooler could not be asked
     };
 
     RawPrinterChannel() = default;
     RawPrinterChannel(const RawPrinterChannel&) = delete;
     RawPrinterChannel& operator=(const RawPrinterChannel&) = delete;
 
-    // The installed printers. A spooler that cannot be reached gives an
-    // empty list, not an error.
+    // The installed printers. A spooler that cannot be asked gives an empty
+    // list with the reason in `failure`, not an error: the operator is told
+    // when a printer is chosen or a document begun.
     virtual PrinterList listPrinters() = 0;
-    // Called when there is no printer to print on, before the operator is
-    // told so: a layer whose spooler cannot be reached throws that instead.
+    // Called when the spooler answered with no printer to print on, before
+    // the operator is told so: a layer that knows better throws that instead.
     virtual void confirmSpooler() {}
     // Starts one raw document on the printer. On failure throws PrinterError
     // (naming the printer) and leaves nothing open.
@@ -56,6 +66,10 @@ protected:
     virtual void closeDocument() = 0;
     // Drops the open document so that none of it is printed; must not throw.
     virtual void cancelDocument() noexcept = 0;
+    // Optional: the job of the document closeDocument has just handed over.
+    // A layer that cannot follow its spooler's jobs keeps this default: its
+    // documents count as printed once handed over.
+    virtual std::shared_ptr<PrintJob> handedJob() { return std::make_shared<FinishedJob>(); }
 
     // For the destructor of a layer: cancels a document still open (a
     // destructor here could no longer reach the layer's cancelDocument).
@@ -72,8 +86,11 @@ private:
     Document m_document = Document::None;
     std::string m_documentPrinter;
     bool m_listed = false;
+    std::string m_listFailure;
+    std::shared_ptr<PrintJob> m_lastJob;
 
-    void ensureListed();
+    // Reads the list unless it was read before; true when it was read now.
+    bool ensureListed();
     int find(std::string_view name) const;
 };
 

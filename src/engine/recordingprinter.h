@@ -25,6 +25,7 @@ public:
         m_bytes += bytes;
     }
     void endDoc() override { m_inner.endDoc(); }
+    std::shared_ptr<PrintJob> lastJob() override { return m_inner.lastJob(); }
 
     // Bytes of the last document begun.
     const std::string& bytes() const { return m_bytes; }

@@ -1,6 +1,7 @@
 #include "gui/cetakstruk.h"
 
 #include "gui/errorguard.h"
+#include "gui/jobfollower.h"
 #include "gui/livepreview.h"
 #include "engine/layout.h"
 #include "core/logo.h"
@@ -143,6 +144,16 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     lbFileLogo->setObjectName(QStringLiteral("lbFileLogo"));
     lbFileLogo->hide();
 
+    lbHasilCetak = new QLabel(this);
+    lbHasilCetak->setObjectName(QStringLiteral("lbHasilCetak"));
+    lbHasilCetak->setGeometry(328, 344, 185, 190);
+    lbHasilCetak->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbHasilCetak->setWordWrap(true);
+
+    m_follower = new JobFollower(this);
+    connect(m_follower, &JobFollower::finished, this,
+            [this](const JobOutcome& outcome) { lbHasilCetak->setText(QString::fromStdString(outcome.message())); });
+
     QFont f = font();
     f.setPointSize(12);
     setFont(f);
@@ -210,7 +221,13 @@ void ChooserWindow::print(ReceiptRoutine routine)
         job.logo = m_logo;
         job.logoWritten = [this](const std::string& name) { lbFileLogo->setText(QString::fromStdString(name)); };
     }
+    m_follower->stop();
+    lbHasilCetak->clear();
     printReceipt(job);
+    if (auto followed = m_printer.lastJob()) {
+        lbHasilCetak->setText(QStringLiteral("Struk sedang dicetak..."));
+        m_follower->follow(std::move(followed), kFollowLimit);
+    }
 }
 
 namespace {

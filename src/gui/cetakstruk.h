@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,6 +24,8 @@ class LivePreview;
 }
 
 namespace tanko {
+
+class JobFollower;
 
 // What a chooser needs of the main window.
 struct ChooserHost {
@@ -55,6 +58,10 @@ public:
     QPushButton* bbtnCetak = nullptr;
     QLabel* ImageLogo = nullptr;  // hidden; its picture is the printed logo
     QLabel* lbFileLogo = nullptr; // hidden; the name of the bitmap handed to the encoder
+    QLabel* lbHasilCetak = nullptr; // what became of the last receipt printed
+
+    // How long the last receipt is followed in the spooler.
+    static constexpr std::chrono::seconds kFollowLimit{15};
 
     // Sets jml_garis and reloads the logo picture; runs on every showing.
     void FormShow();
@@ -83,6 +90,7 @@ protected:
     ChooserDesign m_design;
     QImage m_logo;
     std::size_t m_shown = 0; // the model in the picture
+    JobFollower* m_follower = nullptr;
 };
 
 class TFormCetak : public ChooserWindow {

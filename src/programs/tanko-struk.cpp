@@ -24,7 +24,9 @@
 #endif
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -36,10 +38,13 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kPrintFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kNotPrinted = 3;
+constexpr int kDefaultWaitSeconds = 15;
 
 const char* const kUsageText =
     "Usage:\n"
-    "  tanko-struk --model MODEL [--logo[=FILE]] [--printer NAME | --output FILE] [--preview FILE.png] DATAFILE\n"
+    "  tanko-struk --model MODEL [--logo[=FILE]] [--printer NAME | --output FILE] [--wait[=SECONDS]]\n"
+    "              [--preview FILE.png] DATAFILE\n"
     "  tanko-struk --list-printers\n"
     "\n"
     "Prints one receipt from a receipt data file (defdata.str or a .tko copy). A bare file\n"
@@ -50,10 +55,13 @@ const char* const kUsageText =
     "  --printer NAME     print to this printer instead of the one named in the data file\n"
     "  --output FILE      write the receipt's bytes to FILE instead of printing ('-' is standard output)\n"
     "  --preview FILE.png also write a picture of the printed receipt\n"
+    "  --wait[=SECONDS]   follow the job until the spooler has printed it (default 15 seconds)\n"
     "  --list-printers    list the spooler's printers, one a line\n"
-    "Exit status: 0 printed, 1 the receipt failed part-way (what was sent before the failure is\n"
-    "still printed or written), 2 usage error, unreadable data file\n"
-    "or invalid setting (nothing printed).\n";
+    "Exit status: 0 printed (with --wait: the spooler finished the job), 1 the receipt failed part-way\n"
+    "(what was sent before the failure is still printed or written) or, with --list-printers, the\n"
+    "spooler could not be asked, 2 usage error, unreadable data file or invalid setting (nothing\n"
+    "printed), 3 with --wait: the job did not finish in time or was aborted (the reason is on\n"
+    "standard error).\n";
 
 struct Options {
     bool listPrinters = false;
@@ -64,6 +72,7 @@ struct Options {
     std::optional<std::string> output;
     std::string preview;
     std::string dataFile;
+    std::optional<int> waitSeconds;
 };
 
 struct UsageError {
@@ -145,7 +154,16 @@ Options parse(const std::vector<std::string>& args)
             o.printer = valueOf(args, i, a, "--printer");
         else if (a == "--output" || a.rfind("--output=", 0) == 0)
             o.output = valueOf(args, i, a, "--output");
-        else if (a == "--preview" || a.rfind("--preview=", 0) == 0)
+        else if (a == "--wait")
+            o.waitSeconds = kDefaultWaitSeconds;
+        else if (a.rfind("--wait=", 0) == 0) {
+            const std::string value = a.substr(7);
+            char* end = nullptr;
+            const long seconds = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || seconds < 1 || seconds > 3600)
+                throw UsageError{"--wait= needs a number of seconds from 1 to 3600"};
+            o.waitSeconds = static_cast<int>(seconds);
+        } else if (a == "--preview" || a.rfind("--preview=", 0) == 0)
             o.preview = valueOf(args, i, a, "--preview");
         else if (a == "-" || a.empty() || a[0] != '-') {
             if (!o.dataFile.empty())
@@ -155,7 +173,8 @@ Options parse(const std::vector<std::string>& args)
             throw UsageError{"unknown option " + a};
     }
     if (o.listPrinters) {
-        if (!o.model.empty() || !o.dataFile.empty() || o.logo || o.printer || o.output || !o.preview.empty())
+        if (!o.model.empty() || !o.dataFile.empty() || o.logo || o.printer || o.output || !o.preview.empty()
+            || o.waitSeconds)
             throw UsageError{"--list-printers takes no other options"};
         return o;
     }
@@ -207,7 +226,12 @@ int run(const Options& o)
 {
     if (o.listPrinters) {
         tanko::SystemPrinter printer;
-        for (const auto& name : printer.printers())
+        const auto names = printer.printers();
+        if (!printer.listFailure().empty()) {
+            report(printer.listFailure());
+            return kPrintFailed;
+        }
+        for (const auto& name : names)
             std::cout << name << '\n';
         return kOk;
     }
@@ -282,6 +306,16 @@ int run(const Options& o)
     }
     if (!failure.empty())
         report(failure);
+    if (status == kOk && o.waitSeconds) {
+        if (const auto job = printer.lastJob()) {
+            const tanko::JobOutcome outcome = job->waitUntil(
+                std::chrono::steady_clock::now() + std::chrono::seconds(*o.waitSeconds), {});
+            if (outcome.state != tanko::JobOutcome::State::Printed) {
+                report(outcome.message());
+                status = kNotPrinted;
+            }
+        }
+    }
     return status;
 }
 

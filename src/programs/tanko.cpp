@@ -23,9 +23,19 @@ int main(int argc, char** argv)
     const tanko::DataFolder data = tanko::locateDataFolder();
     tanko::prepareDataFolder(data);
 
+#ifdef _WIN32
     tanko::SystemPrinter printer;
+#else
+    // The window lists the printers while it is built: a scheduler that does
+    // not answer holds it back a second at most (the box then keeps the data
+    // file's printer name, and printing asks the scheduler again).
+    tanko::SystemPrinter printer({}, std::chrono::seconds(1));
+#endif
     tanko::TankoWindows windows(printer, data.path, regional,
                                 [] { return QDateTime::currentDateTime(); });
+#ifndef _WIN32
+    printer.setTimeLimit(tanko::SystemPrinter::kDefaultTimeLimit);
+#endif
 
     windows.FormMain.show();
     return app.exec();

@@ -195,6 +195,9 @@ TEST_F(StrukCommand, UsageErrorsExitTwoAndWriteNothing)
         {"--model", "F1-A", "--bogus", "--output", out, data},
         {"--model", "F1-A", "--logo=" + path("missing.png").toStdString(), "--output", out, data},
         {"--list-printers", "--model", "F1-A"},
+        {"--list-printers", "--wait"},
+        {"--model", "F1-A", "--wait=0", "--output", out, data},
+        {"--model", "F1-A", "--wait=abc", "--output", out, data},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -208,6 +211,7 @@ TEST_F(StrukCommand, UsageErrorsExitTwoAndWriteNothing)
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--list-printers"), std::string::npos);
+    EXPECT_NE(help.out.find("--wait"), std::string::npos);
 }
 
 // What cannot be a data file or a logo is refused before it is read: a pipe
@@ -447,4 +451,84 @@ TEST_F(StrukCommand, MessagesEscapeControlBytesFromFiles)
     const Result missing = run({"--model", "F1-B", "--output", "-", name});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("Struk \xc3\xa9\\x9b1m\\xc2\\x9b.tko"), std::string::npos) << missing.err;
+}
+
+// The spooler cannot be asked: the command ends within one time limit with
+// the spooler's state as the reason, never "printer not found".
+TEST_F(StrukCommand, SchedulerThatIsStoppedOrNotRunningIsReportedAsSuch)
+{
+    const std::string data = dataFile({{55, "tanko-test-1"}});
+    struct Case {
+        const char* what;
+        std::string server;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"not running", "/nonexistent/tanko/cups.sock", "tidak berjalan atau tidak dapat dihubungi"}};
+    testrig::SilentScheduler silent;
+    cases.push_back({"never answers", silent.socketPath(), "tidak menjawab dalam 5 detik"});
+    for (const Case& c : cases) {
+        setenv("CUPS_SERVER", c.server.c_str(), 1);
+        const Result list = run({"--list-printers"});
+        const Result print = run({"--model", "F1-B", data});
+        EXPECT_EQ(list.status, 1) << c.what;
+        EXPECT_EQ(list.out, "") << c.what;
+        for (const Result* r : {&list, &print}) {
+            EXPECT_NE(r->err.find("Spooler CUPS (" + c.server + ") " + c.message), std::string::npos)
+                << c.what << ": " << r->err;
+            EXPECT_EQ(r->err.find("tidak ditemukan"), std::string::npos) << c.what << ": " << r->err;
+        }
+        EXPECT_EQ(print.status, 1) << c.what;
+    }
+    unsetenv("CUPS_SERVER");
+}
+
+TEST_F(StrukCommand, SchedulerStoppedWithSigstopEndsTheCommandWithItsReason)
+{
+    TANKO_REQUIRE_RIG();
+    const std::string data = dataFile({{55, testrig::capturePrinters().at(0)}});
+    const std::size_t before = testrig::captureCount(testrig::capturePrinters().at(0));
+    Result print, list;
+    {
+        testrig::StoppedScheduler stopped;
+        if (!stopped.stopped())
+            GTEST_SKIP() << "the rig does not say which process its scheduler is";
+        print = run({"--model", "F1-B", data});
+        list = run({"--list-printers"});
+    }
+    EXPECT_EQ(print.status, 1);
+    EXPECT_NE(print.err.find("tidak menjawab dalam 5 detik"), std::string::npos) << print.err;
+    EXPECT_EQ(list.status, 1);
+    EXPECT_NE(list.err.find("tidak menjawab dalam 5 detik"), std::string::npos) << list.err;
+    // Nothing was handed over while the scheduler was stopped.
+    EXPECT_EQ(testrig::captureCount(testrig::capturePrinters().at(0)), before);
+}
+
+TEST_F(StrukCommand, WaitFollowsTheJobUntilThePrinterHasIt)
+{
+    TANKO_REQUIRE_RIG();
+    testrig::SwitchablePrinter printer("tanko-test-wait-command");
+    ASSERT_TRUE(printer.ready());
+    const std::string data = dataFile({{55, printer.name()}});
+
+    const Result printed = run({"--model", "F1-B", "--wait=10", data});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+
+    // With the printer switched off the scheduler gives the job up.
+    printer.switchOff();
+    const Result off = run({"--model", "F1-B", "--wait=10", data});
+    EXPECT_EQ(off.status, 3) << off.err;
+    EXPECT_NE(off.err.find("tanko-struk: Gagal dicetak: "), std::string::npos) << off.err;
+
+    // With the queue stopped the job stays in it.
+    printer.switchOn();
+    ASSERT_EQ(std::system(("cupsdisable " + printer.name()).c_str()), 0);
+    const Result waiting = run({"--model", "F1-B", "--wait=2", data});
+    EXPECT_EQ(waiting.status, 3) << waiting.err;
+    EXPECT_NE(waiting.err.find("tanko-struk: Menunggu printer: "), std::string::npos) << waiting.err;
+    EXPECT_NE(waiting.err.find("struk tetap di antrean."), std::string::npos) << waiting.err;
+
+    // Without --wait the command does not wait for the printer.
+    const Result handed = run({"--model", "F1-B", data});
+    EXPECT_EQ(handed.status, 0) << handed.err;
 }

@@ -87,6 +87,24 @@ TEST(MemoryPrinter, WithoutPrintersNothingBegins)
     EXPECT_TRUE(printer.documents().empty());
 }
 
+// A document handed over is printed at once; one that failed has no job, and
+// neither has a channel before its first document.
+TEST(MemoryPrinter, HandedDocumentIsPrintedAtOnce)
+{
+    MemoryPrinter printer;
+    EXPECT_EQ(printer.lastJob(), nullptr);
+    EXPECT_EQ(printDocument(printer, {"x"}), "");
+    const auto job = printer.lastJob();
+    ASSERT_NE(job, nullptr);
+    const tanko::JobOutcome outcome = job->waitUntil(std::chrono::steady_clock::time_point{}, {});
+    EXPECT_EQ(outcome.state, tanko::JobOutcome::State::Printed);
+    EXPECT_EQ(outcome.message(), "Struk tercetak.");
+
+    printer.failWriteAt(1);
+    EXPECT_NE(printDocument(printer, {"y"}), "");
+    EXPECT_EQ(printer.lastJob(), nullptr);
+}
+
 TEST(MemoryPrinter, RefusedBeginLeavesTheChannelIdle)
 {
     MemoryPrinter printer;

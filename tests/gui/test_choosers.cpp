@@ -12,6 +12,7 @@
 #include "support/rig.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -358,4 +359,73 @@ TEST_F(ChooserTest, EveryFormat1ModelPrintsFromTheChooserAsOneJob)
         models[i].print(ctx);
         EXPECT_EQ(testrig::escaped(captures[before + i - 2]), testrig::escaped(memory.lastBytes())) << models[i].id;
     }
+}
+
+namespace {
+
+const QString kPrinting = QStringLiteral("Struk sedang dicetak...");
+
+// Lets the window run until the chooser has word of the receipt (the hang
+// guard is far beyond the follow limit).
+QString outcomeOf(ChooserWindow& chooser)
+{
+    for (int i = 0; i < 600 && chooser.lbHasilCetak->text() == kPrinting; ++i)
+        QTest::qWait(50);
+    return chooser.lbHasilCetak->text();
+}
+
+} // namespace
+
+// The receipt is followed while the window goes on: the print button returns
+// at once with the receipt on its way, and the word comes later.
+TEST_F(ChooserTest, ChooserSaysWhatBecameOfTheReceipt)
+{
+    TANKO_REQUIRE_RIG();
+    testrig::SwitchablePrinter queue("tanko-test-follow-gui");
+    ASSERT_TRUE(queue.ready());
+    CupsPrinter printer;
+    TankoWindows& w = start(printer);
+    w.FormMain.setText("cbxPrinter", queue.name());
+    w.FormCetak.show();
+    w.FormCetak.rbtnModel[1]->setChecked(true);
+    EXPECT_EQ(w.FormCetak.lbHasilCetak->text(), "");
+
+    ASSERT_TRUE(pressCetak(w.FormCetak).empty());
+    EXPECT_EQ(outcomeOf(w.FormCetak), "Struk tercetak.");
+
+    // The printer switched off: the scheduler gives the job up after the
+    // device's connect timeout, seconds after the button has returned.
+    queue.switchOff();
+    ASSERT_TRUE(pressCetak(w.FormCetak).empty());
+    EXPECT_EQ(w.FormCetak.lbHasilCetak->text(), kPrinting);
+    const QString off = outcomeOf(w.FormCetak);
+    EXPECT_TRUE(off.startsWith("Gagal dicetak: ") || off.startsWith("Menunggu printer: ")) << off.toStdString();
+
+    // Closing the chooser while a job is followed does not hold anything up.
+    queue.switchOn();
+    ASSERT_TRUE(pressCetak(w.FormCetak).empty());
+    w.FormCetak.hide();
+    windows.reset();
+}
+
+// A scheduler that takes connections and never answers: the window still
+// comes up (its printer list waits the start-up limit), and printing says
+// the spooler does not answer instead of naming the printer unknown.
+TEST_F(ChooserTest, SchedulerThatNeverAnswersIsReportedWhenPrinting)
+{
+    testrig::SilentScheduler hung;
+    CupsPrinter printer(hung.socketPath(), std::chrono::seconds(1));
+    TankoWindows& w = start(printer);
+    EXPECT_TRUE(w.FormMain.isVisible());
+    EXPECT_EQ(w.FormMain.cbxPrinter->count(), 0);
+    w.FormMain.setText("cbxPrinter", "tanko-test-1");
+    EXPECT_EQ(w.FormMain.cbxPrinter->currentText(), "tanko-test-1");
+
+    w.FormCetak.show();
+    w.FormCetak.rbtnModel[1]->setChecked(true);
+    const auto shown = pressCetak(w.FormCetak);
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, "errorBox");
+    EXPECT_TRUE(shown[0].text.contains("tidak menjawab dalam 1 detik")) << shown[0].text.toStdString();
+    EXPECT_EQ(w.FormCetak.lbHasilCetak->text(), "");
 }

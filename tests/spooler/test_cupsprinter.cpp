@@ -118,8 +118,9 @@ TEST_F(CupsPrinterTest, ListsTheQueuesInTheSpoolersOrderAndStartsOnTheDefault)
     // The user's own default (LPDEST) wins over the scheduler's.
     setenv("LPDEST", second.c_str(), 1);
     CupsPrinter userDefault;
+    const int userIndex = userDefault.printerIndex(); // the list is read at its first use
     unsetenv("LPDEST");
-    EXPECT_EQ(userDefault.printerIndex(), indexOf(names, second));
+    EXPECT_EQ(userIndex, indexOf(names, second));
 }
 
 TEST_F(CupsPrinterTest, RefusalsCarryTheSchedulersWordsAndPrintNothing)
@@ -157,8 +158,11 @@ TEST_F(CupsPrinterTest, SchedulerThatIsNotRunningIsReportedAndOneThatCameBackIsU
     CupsPrinter nowhere("/nonexistent/tanko/cups.sock");
     EXPECT_TRUE(nowhere.printers().empty());
     EXPECT_EQ(nowhere.printerIndex(), -1);
+    EXPECT_THAT(nowhere.listFailure(), HasSubstr("(/nonexistent/tanko/cups.sock) tidak berjalan"));
+    EXPECT_THAT(failureOf([&] { nowhere.setPrinter(first); }),
+                HasSubstr("(/nonexistent/tanko/cups.sock) tidak berjalan atau tidak dapat dihubungi: "));
     EXPECT_THAT(failureOf([&] { nowhere.beginDoc(tanko::kReceiptTitle); }),
-                HasSubstr("(/nonexistent/tanko/cups.sock) tidak dapat dihubungi"));
+                HasSubstr("(/nonexistent/tanko/cups.sock) tidak berjalan atau tidak dapat dihubungi: "));
 
     // The scheduler goes away after the list was read, and comes back: the
     // socket is reached through a link that the test removes and restores.
@@ -177,6 +181,90 @@ TEST_F(CupsPrinterTest, SchedulerThatIsNotRunningIsReportedAndOneThatCameBackIsU
     EXPECT_EQ(printDocument(printer, {"spooler kembali"}), "");
     EXPECT_EQ(nextCapture(first, before), "spooler kembali");
     std::filesystem::remove_all(dir);
+}
+
+// A scheduler that takes the connection and never answers (as one stopped
+// with SIGSTOP): every call gives up at the time limit and says why.
+TEST(CupsPrinterTimeLimit, SchedulerThatNeverAnswersIsReportedAsNotResponding)
+{
+    SilentScheduler hung;
+    CupsPrinter printer(hung.socketPath(), std::chrono::seconds(1));
+    const std::string notResponding = "Spooler CUPS (" + hung.socketPath() + ") tidak menjawab dalam 1 detik: ";
+    EXPECT_TRUE(printer.printers().empty());
+    EXPECT_EQ(printer.printerIndex(), -1);
+    EXPECT_THAT(printer.listFailure(), HasSubstr(notResponding));
+    EXPECT_THAT(failureOf([&] { printer.setPrinter("tanko-test-1"); }), HasSubstr(notResponding));
+    EXPECT_THAT(failureOf([&] { printer.beginDoc(tanko::kReceiptTitle); }), HasSubstr(notResponding));
+}
+
+TEST_F(CupsPrinterTest, SchedulerThatStopsMidDocumentIsReportedAndTheNextDocumentPrints)
+{
+    SwitchablePrinter queue("tanko-test-hang");
+    ASSERT_TRUE(queue.ready());
+    CupsPrinter printer({}, std::chrono::seconds(2));
+    printer.setPrinter(queue.name());
+    printer.beginDoc(tanko::kReceiptTitle);
+    printer.write("sebelum berhenti");
+    std::string message;
+    {
+        StoppedScheduler stopped;
+        if (!stopped.stopped())
+            GTEST_SKIP() << "the rig does not say which process its scheduler is";
+        message = failureOf([&] { printer.endDoc(); });
+    }
+    EXPECT_THAT(message, HasSubstr("tidak menjawab dalam 2 detik"));
+    EXPECT_EQ(printer.lastJob(), nullptr);
+
+    printer.setPrinter(first);
+    const std::size_t before = captureCount(first);
+    EXPECT_EQ(printDocument(printer, {"sesudah spooler jalan lagi"}), "");
+    EXPECT_EQ(nextCapture(first, before), "sesudah spooler jalan lagi");
+}
+
+// What became of a job: printed when the printer took it, failed when the
+// scheduler gave it up (the rig's scheduler aborts jobs whose printer does
+// not answer), waiting while the queue is stopped.
+TEST_F(CupsPrinterTest, HandedJobIsFollowedToItsOutcome)
+{
+    using State = tanko::JobOutcome::State;
+    SwitchablePrinter queue("tanko-test-follow");
+    ASSERT_TRUE(queue.ready());
+    CupsPrinter printer;
+    printer.setPrinter(queue.name());
+    const auto follow = [&](std::chrono::seconds limit) {
+        const auto job = printer.lastJob();
+        return job ? job->waitUntil(std::chrono::steady_clock::now() + limit, {})
+                   : tanko::JobOutcome{State::Failed, "no job"};
+    };
+
+    ASSERT_EQ(printDocument(printer, {"dicetak"}), "");
+    tanko::JobOutcome outcome = follow(std::chrono::seconds(15));
+    EXPECT_EQ(outcome.state, State::Printed) << outcome.message();
+    EXPECT_EQ(outcome.message(), "Struk tercetak.");
+
+    queue.switchOff();
+    ASSERT_EQ(printDocument(printer, {"printer mati"}), "");
+    outcome = follow(std::chrono::seconds(15));
+    EXPECT_EQ(outcome.state, State::Failed) << outcome.message();
+    EXPECT_FALSE(outcome.reason.empty());
+    EXPECT_THAT(outcome.message(), testing::StartsWith("Gagal dicetak: "));
+
+    queue.switchOn();
+    ASSERT_EQ(std::system(("cupsdisable " + queue.name()).c_str()), 0);
+    ASSERT_EQ(printDocument(printer, {"antre"}), "");
+    const auto queued = printer.lastJob();
+    outcome = follow(std::chrono::seconds(1));
+    EXPECT_EQ(outcome.state, State::Waiting) << outcome.message();
+    EXPECT_THAT(outcome.message(), testing::StartsWith("Menunggu printer: printer \"" + queue.name() + "\" berhenti"));
+    // A stop ends the wait at once, long before the deadline.
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(queued->waitUntil(std::chrono::steady_clock::now() + std::chrono::hours(1), stop.get_token()).state,
+              State::Waiting);
+    // The receipt stayed in the queue and prints once the queue goes on.
+    ASSERT_EQ(std::system(("cupsenable " + queue.name()).c_str()), 0);
+    outcome = queued->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(15), {});
+    EXPECT_EQ(outcome.state, State::Printed) << outcome.message();
 }
 
 } // namespace

@@ -36,6 +36,58 @@ std::vector<std::string> waitForCaptures(const std::string& printer, std::size_t
 // Titles of the printer's jobs in the scheduler (all states), oldest first.
 std::vector<std::string> jobTitles(const std::string& printer);
 
+// A scheduler that takes connections and never answers, as a scheduler
+// stopped with SIGSTOP does: a socket that is listened on and never read.
+class SilentScheduler {
+public:
+    SilentScheduler();
+    ~SilentScheduler();
+    SilentScheduler(const SilentScheduler&) = delete;
+    SilentScheduler& operator=(const SilentScheduler&) = delete;
+    const std::string& socketPath() const { return m_path; }
+
+private:
+    std::string m_dir, m_path;
+    int m_fd = -1;
+};
+
+// The private scheduler stopped (SIGSTOP) for as long as this lives; false
+// from stopped() when the rig did not say which process it is.
+class StoppedScheduler {
+public:
+    StoppedScheduler();
+    ~StoppedScheduler();
+    StoppedScheduler(const StoppedScheduler&) = delete;
+    StoppedScheduler& operator=(const StoppedScheduler&) = delete;
+    bool stopped() const { return m_pid > 0; }
+
+private:
+    int m_pid = 0;
+};
+
+// A raw queue of the test's own, printing into a capture server that the test
+// can switch off and on again like a printer; removed with the object, so the
+// rig's queues are never touched.
+class SwitchablePrinter {
+public:
+    explicit SwitchablePrinter(std::string name);
+    ~SwitchablePrinter();
+    SwitchablePrinter(const SwitchablePrinter&) = delete;
+    SwitchablePrinter& operator=(const SwitchablePrinter&) = delete;
+
+    bool ready() const { return m_ready; }
+    const std::string& name() const { return m_name; }
+    void switchOff();
+    // Listens on the same port again.
+    void switchOn();
+
+private:
+    std::string m_name, m_dir;
+    int m_port = 0;
+    int m_pid = 0;
+    bool m_ready = false;
+};
+
 // Bytes as escaped text (\x1b!\x10Total...), for readable failure messages.
 std::string escaped(const std::string& bytes);
 

@@ -1,32 +1,43 @@
 // The raw printer channel on the CUPS spooler: one raw job per document, on a
 // connection of its own, so a scheduler restarted between two receipts is no
 // trouble and nothing is kept open while the program is idle.
+//
+// Every call gives up after one time limit for the whole call (connecting,
+// asking and being answered together), so a scheduler that hangs costs the
+// operator a few seconds and a message that says so, never a frozen window.
 #pragma once
 
 #include "engine/rawprinterchannel.h"
 
+#include <chrono>
 #include <memory>
 
 namespace tanko {
 
 class CupsPrinter : public RawPrinterChannel {
 public:
+    static constexpr std::chrono::milliseconds kDefaultTimeLimit{5000};
+
     // server: a scheduler socket path or "host:port"; empty means libcups'
     // default (CUPS_SERVER, then client.conf, then the local scheduler).
-    // The printer list is read here; a scheduler that cannot be reached gives
-    // an empty list, not an error.
-    explicit CupsPrinter(std::string server = {});
+    // The printer list is read at the first call that needs it.
+    explicit CupsPrinter(std::string server = {}, std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
     ~CupsPrinter() override;
 
+    // The time limit of each later call; a document already open keeps
+    // its own until its next call.
+    void setTimeLimit(std::chrono::milliseconds limit);
+
 protected:
-    // The local queues in the scheduler's order, without lpoptions instances
-    // and discovered network printers.
+    // The local queues in the scheduler's order (discovered network printers
+    // are no installed queues), the user's or else the scheduler's default.
     PrinterList listPrinters() override;
-    void confirmSpooler() override;
     void openDocument(const std::string& printer, std::string_view title) override;
     void writeBytes(std::string_view bytes) override;
     void closeDocument() override;
     void cancelDocument() noexcept override;
+    // Followed through the job's state in the scheduler.
+    std::shared_ptr<PrintJob> handedJob() override;
 
 private:
     struct Impl;

@@ -1,0 +1,52 @@
+#include "gui/jobfollower.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace tanko {
+
+JobFollower::JobFollower(QObject* parent) : QObject(parent)
+{
+}
+
+JobFollower::~JobFollower()
+{
+    stop();
+}
+
+void JobFollower::stop()
+{
+    ++m_generation;
+    if (m_thread.joinable()) {
+        m_thread.request_stop();
+        m_thread.join();
+    }
+}
+
+void JobFollower::follow(std::shared_ptr<PrintJob> job, std::chrono::milliseconds limit)
+{
+    stop();
+    const unsigned generation = m_generation;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    m_thread = std::jthread([this, job = std::move(job), deadline, generation](std::stop_token stop) {
+        JobOutcome outcome;
+        try {
+            outcome = job->waitUntil(deadline, stop);
+        } catch (const std::exception& e) {
+            outcome = {JobOutcome::State::Waiting, e.what()};
+        }
+        if (stop.stop_requested())
+            return;
+        // Queued to the window's thread; stop() joins this thread before the
+        // follower can go, so `this` is alive when the call is posted.
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome, generation] {
+                if (generation == m_generation)
+                    emit finished(outcome);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace tanko
