@@ -1,7 +1,7 @@
 // The chooser windows and the print command, driven as an operator would:
 // offscreen, with a temporary data folder, printing into memory or, where the
 // private scheduler runs, into its capture printers.
-#include "test_main_support.h"
+#include "windows_fixture.h"
 
 #include "gui/windows.h"
 #include "spooler/cups/cupsprinter.h"
@@ -53,21 +53,8 @@ std::string expectedLogoBytes()
     return out;
 }
 
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public ProgramWindowsTest {
 protected:
-    QTemporaryDir dir;
-    QDateTime now{QDate(2025, 12, 13), QTime(9, 5, 7)};
-    std::unique_ptr<TankoWindows> windows;
-
-    TankoWindows& start(IRawPrinter& printer)
-    {
-        windows = std::make_unique<TankoWindows>(printer, dir.path(), RegionalSettings{QChar(','), QChar('.'),
-                                                                                        QChar('/'), QChar(':')},
-                                                 [this] { return now; });
-        withModals([this] { windows->FormMain.show(); });
-        return *windows;
-    }
-
     // Presses the main window's print button; inside the chooser it opens, runs
     // `inside` and then closes the chooser. Returns the chooser's object name.
     QString printFromMain(const std::function<void(ChooserWindow&)>& inside)

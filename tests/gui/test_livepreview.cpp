@@ -1,6 +1,6 @@
 // The choosers' live preview: the receipt they would print now, its failure,
 // the logo against the paper, and the bytes the print button then sends.
-#include "test_main_support.h"
+#include "windows_fixture.h"
 
 #include "gui/windows.h"
 #include "spooler/cups/cupsprinter.h"
@@ -16,21 +16,8 @@ using namespace tanko;
 
 namespace {
 
-class LivePreviewTest : public ::testing::Test {
+class LivePreviewTest : public ProgramWindowsTest {
 protected:
-    QTemporaryDir dir;
-    QDateTime now{QDate(2025, 12, 13), QTime(9, 5, 7)};
-    std::unique_ptr<TankoWindows> windows;
-
-    TankoWindows& start(IRawPrinter& printer)
-    {
-        windows = std::make_unique<TankoWindows>(printer, dir.path(), RegionalSettings{QChar(','), QChar('.'),
-                                                                                        QChar('/'), QChar(':')},
-                                                 [this] { return now; });
-        withModals([this] { windows->FormMain.show(); });
-        return *windows;
-    }
-
     // Opens the chooser of the page on show with the main window's print
     // command, runs `inside` in it, then closes it.
     void inChooser(const std::function<void(ChooserWindow&)>& inside)
