@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <chrono>
+
 int main(int argc, char** argv)
 {
     QApplication::setApplicationName(QString::fromLatin1(tanko::kProgramName));
