@@ -2,6 +2,7 @@
 // contract every channel keeps, then what only CUPS has (the scheduler's
 // order and default, its status codes, a scheduler that is not there).
 #include "channel/contract.h"
+#include "channel/rig_channel.h"
 #include "spooler/cups/cupsprinter.h"
 #include "support/rig.h"
 
@@ -11,10 +12,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <strings.h>
 #include <unistd.h>
 
 using tanko::CupsPrinter;
+using tanko::channeltest::caseInsensitiveLess;
 using tanko::channeltest::failureOf;
 using tanko::channeltest::indexOf;
 using tanko::channeltest::printDocument;
@@ -23,50 +24,14 @@ using namespace tanko::testrig;
 
 namespace {
 
-bool caseInsensitiveLess(const std::string& a, const std::string& b)
-{
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
-}
-
-class CupsChannel {
+class CupsChannel : public tanko::channeltest::RigChannel {
 public:
-    struct Mark {
-        std::size_t captures;
-        std::size_t jobs;
-    };
-
     static std::string unavailable()
     {
         return available() ? std::string() : "needs the private CUPS scheduler of scripts/test";
     }
 
     std::unique_ptr<tanko::RawPrinterChannel> open() const { return std::make_unique<CupsPrinter>(); }
-
-    // The scheduler lists its queues sorted without regard to case.
-    std::vector<std::string> listed() const
-    {
-        auto names = capturePrinters();
-        names.push_back(rejectPrinter());
-        std::sort(names.begin(), names.end(), caseInsensitiveLess);
-        return names;
-    }
-    std::vector<std::string> delivering() const { return capturePrinters(); }
-    std::string unknownPrinter() const { return "Kasir Depan"; }
-    std::string rejectingPrinter() const { return rejectPrinter(); }
-
-    Mark mark(const std::string& printer) const { return {captureCount(printer), jobTitles(printer).size()}; }
-
-    std::vector<std::string> received(const std::string& printer, const Mark& mark, std::size_t count) const
-    {
-        const auto all = waitForCaptures(printer, mark.captures + count);
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark.captures, all.size())), all.end()};
-    }
-
-    std::vector<std::string> titles(const std::string& printer, const Mark& mark) const
-    {
-        const auto all = jobTitles(printer);
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark.jobs, all.size())), all.end()};
-    }
 
     // The test scheduler takes at most 4 MB per request.
     bool arrangeRefusedWrite(tanko::RawPrinterChannel&) const { return true; }

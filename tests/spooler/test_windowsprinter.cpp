@@ -3,6 +3,7 @@
 // capture servers, so what the printer got can be compared byte for byte.
 // The contract every channel keeps, then what is the Windows layer's own.
 #include "channel/contract.h"
+#include "channel/rig_channel.h"
 #include "spooler/windows/windowsprinter.h"
 #include "spooler/windows/widetext.h"
 
@@ -40,19 +41,8 @@ std::string nextCapture(const std::string& printer, std::size_t before)
     return captures[before];
 }
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-class WindowsChannel {
+class WindowsChannel : public tanko::channeltest::RigChannel {
 public:
-    struct Mark {
-        std::size_t captures;
-        std::size_t jobs;
-    };
-
     static std::string unavailable()
     {
         return available() ? std::string() : "needs the private CUPS scheduler and wine of scripts/test-windows";
@@ -60,35 +50,9 @@ public:
 
     std::unique_ptr<tanko::RawPrinterChannel> open() const { return std::make_unique<WindowsPrinter>(); }
 
-    // wine lists the scheduler's queues in its order: sorted without regard to case.
-    std::vector<std::string> listed() const
-    {
-        auto names = capturePrinters();
-        names.push_back(rejectPrinter());
-        std::sort(names.begin(), names.end(),
-                  [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
-        return names;
-    }
-    std::vector<std::string> delivering() const { return capturePrinters(); }
-    std::string unknownPrinter() const { return "Kasir Depan"; }
-    std::string rejectingPrinter() const { return rejectPrinter(); }
     // Windows queues a document and tells of a printer's refusal only in the
     // queue; wine fails EndDocPrinter for it or not, depending on timing.
     static constexpr bool kRejectsLater = true;
-
-    Mark mark(const std::string& printer) const { return {captureCount(printer), jobTitles(printer).size()}; }
-
-    std::vector<std::string> received(const std::string& printer, const Mark& mark, std::size_t count) const
-    {
-        const auto all = waitForCaptures(printer, mark.captures + count);
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark.captures, all.size())), all.end()};
-    }
-
-    std::vector<std::string> titles(const std::string& printer, const Mark& mark) const
-    {
-        const auto all = jobTitles(printer);
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark.jobs, all.size())), all.end()};
-    }
 
     // wine's WritePrinter only fills a spool file of its own, and a Windows
     // spooler cannot be told to refuse here.
