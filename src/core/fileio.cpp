@@ -28,9 +28,7 @@ void setError(QString* error, const QString& text)
 QString tooLarge(const QString& path, qint64 size, qint64 maxBytes)
 {
     return QStringLiteral("%1: the file is too large (%2 bytes; at most %3 bytes are read)")
-        .arg(nativeName(path))
-        .arg(size)
-        .arg(maxBytes);
+        .arg(nativeName(path), QString::number(size), QString::number(maxBytes));
 }
 
 // Writes all of bytes, or fails with the system's reason. One write can stop

@@ -21,7 +21,10 @@ namespace {
     throw ImageError("Gambar \"" + fileName + "\" tidak dapat dibaca: " + reason.toStdString());
 }
 
-QString sizeText(const QSize& size) { return QStringLiteral("%1 x %2 piksel").arg(size.width()).arg(size.height()); }
+QString sizeText(const QSize& size)
+{
+    return QStringLiteral("%1 x %2 piksel").arg(QString::number(size.width()), QString::number(size.height()));
+}
 
 // Says why a name is no picture file before any reader opens it: Qt's
 // readers answer "File not found" for a folder or a file without read
@@ -47,15 +50,13 @@ void checkSize(const std::string& fileName, const QSize& size)
     constexpr int side = QImageDecoder::kMaxPictureSide;
     if (size.width() > side || size.height() > side) {
         fail(fileName, QStringLiteral("gambar terlalu besar (%1; lebar dan tinggi paling banyak %2 piksel).")
-                           .arg(sizeText(size))
-                           .arg(side));
+                           .arg(sizeText(size), QString::number(side)));
     }
     // Qt refuses on its own above its allocation limit, with a vaguer message.
     if (const int limitMiB = QImageReader::allocationLimit(); limitMiB > 0) {
         if (qint64(size.width()) * size.height() * 4 > qint64(limitMiB) * 1024 * 1024) {
             fail(fileName, QStringLiteral("gambar terlalu besar (%1; paling banyak %2 MiB setelah diuraikan).")
-                               .arg(sizeText(size))
-                               .arg(limitMiB));
+                               .arg(sizeText(size), QString::number(limitMiB)));
         }
     }
 }
@@ -108,8 +109,7 @@ void checkBitmapLength(const std::string& fileName, const QString& path)
     const std::optional<qint64> promised = promisedBitmapLength(file.read(54));
     if (promised && file.size() < *promised) {
         fail(fileName, QStringLiteral("file bitmap tidak lengkap (%1 byte, menurut header-nya %2 byte).")
-                           .arg(file.size())
-                           .arg(*promised));
+                           .arg(QString::number(file.size()), QString::number(*promised)));
     }
 }
 

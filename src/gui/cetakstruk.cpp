@@ -3,6 +3,7 @@
 #include "gui/errorguard.h"
 #include "gui/jobfollower.h"
 #include "gui/livepreview.h"
+#include "gui/messages.h"
 #include "engine/layout.h"
 #include "core/logo.h"
 #include "core/printreceipt.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +44,19 @@ void withAddPrinterHint(IRawPrinter& printer, const std::function<void()>& comma
             throw PrinterError(e.what() + std::string(kAddPrinterHint));
         throw;
     }
+}
+
+// The status line's word once following a receipt has ended. A receipt still
+// queued when the follow ends may yet print, so the line says that it is no
+// longer followed rather than keep a "waiting" that goes stale.
+QString followedOutcomeText(const JobOutcome& outcome)
+{
+    if (outcome.state != JobOutcome::State::Waiting)
+        return QString::fromStdString(outcome.message());
+    QString text = QStringLiteral("Struk masih dalam antrean printer; program tidak lagi memantaunya.");
+    if (!outcome.reason.empty())
+        text += QStringLiteral("\nKeadaan terakhir: ") + QString::fromStdString(outcome.reason);
+    return text;
 }
 
 constexpr int kDesignHeight = 553;
@@ -106,8 +119,7 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     connect(cbxCetakLogo, &QCheckBox::toggled, this, [this] { guarded(this, [this] { redrawPreview(); }); });
 
     // Above the logo option, in the free top of the right-hand column.
-    lbLogoWarning = new QLabel(this);
-    lbLogoWarning->setObjectName(QStringLiteral("lbLogoWarning"));
+    lbLogoWarning = newMessageLabel(this, QStringLiteral("lbLogoWarning"));
     lbLogoWarning->setGeometry(328, 4, kWidth - 328 - 8, 58);
     lbLogoWarning->setWordWrap(true);
     lbLogoWarning->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
@@ -140,19 +152,18 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
     ImageLogo->hide();
 
-    lbFileLogo = new QLabel(QStringLiteral("lbFileLogo"), this);
-    lbFileLogo->setObjectName(QStringLiteral("lbFileLogo"));
+    lbFileLogo = newMessageLabel(this, QStringLiteral("lbFileLogo"));
+    lbFileLogo->setText(QStringLiteral("lbFileLogo"));
     lbFileLogo->hide();
 
-    lbHasilCetak = new QLabel(this);
-    lbHasilCetak->setObjectName(QStringLiteral("lbHasilCetak"));
+    lbHasilCetak = newMessageLabel(this, QStringLiteral("lbHasilCetak"));
     lbHasilCetak->setGeometry(328, 344, 185, 190);
     lbHasilCetak->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbHasilCetak->setWordWrap(true);
 
     m_follower = new JobFollower(this);
     connect(m_follower, &JobFollower::finished, this,
-            [this](const JobOutcome& outcome) { lbHasilCetak->setText(QString::fromStdString(outcome.message())); });
+            [this](const JobOutcome& outcome) { lbHasilCetak->setText(followedOutcomeText(outcome)); });
 
     QFont f = font();
     f.setPointSize(12);
@@ -171,6 +182,9 @@ void ChooserWindow::FormCreate()
 void ChooserWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The line spoke of a receipt printed before this showing; the operator
+    // would take it for the state of the next one.
+    forgetLastReceipt();
     guarded(this, [this] { FormShow(); });
     // Drawn also when the logo could not be loaded: then with the previous one.
     guarded(this, [this] { redrawPreview(); });
@@ -202,8 +216,19 @@ void ChooserWindow::FormShow()
     ImageLogo->setPixmap(QPixmap::fromImage(m_logo));
 }
 
+void ChooserWindow::forgetLastReceipt()
+{
+    m_follower->stop();
+    lbHasilCetak->clear();
+}
+
 void ChooserWindow::bbtnCetakClick()
 {
+    // Before the spooler is asked anything: a spooler that is slow to answer
+    // holds the window, and meanwhile the line must not show the previous
+    // receipt's word as if it were this one's.
+    forgetLastReceipt();
+    lbHasilCetak->repaint();
     selectPrinter(m_printer, m_host.printerComboIndex(), m_host.form.text(ctl::cbxPrinter));
     for (std::size_t i = 0; i < rbtnModel.size(); ++i) {
         if (!rbtnModel[i]->isChecked())
@@ -221,8 +246,6 @@ void ChooserWindow::print(ReceiptRoutine routine)
         job.logo = m_logo;
         job.logoWritten = [this](const std::string& name) { lbFileLogo->setText(QString::fromStdString(name)); };
     }
-    m_follower->stop();
-    lbHasilCetak->clear();
     printReceipt(job);
     if (auto followed = m_printer.lastJob()) {
         lbHasilCetak->setText(QStringLiteral("Struk sedang dicetak..."));
@@ -272,10 +295,8 @@ TFormCetak::TFormCetak(ChooserHost host, IRawPrinter& printer, PrintState& state
 
 void TFormCetak::noModelChosen()
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Peringatan"),
-                    QStringLiteral("Silahkan pilih mode yang sesuai.."), QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("warningBox"));
-    box.exec();
+    showMessage(this, QMessageBox::Warning, QStringLiteral("warningBox"), QStringLiteral("Peringatan"),
+                QStringLiteral("Silahkan pilih mode yang sesuai.."));
 }
 
 TFormCetakF2::TFormCetakF2(ChooserHost host, IRawPrinter& printer, PrintState& state, QWidget* parent)

@@ -82,6 +82,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Prints one receipt with this window's logo option and picture.
     void print(ReceiptRoutine routine);
+    // Stops following the last receipt and empties the status line.
+    void forgetLastReceipt();
     virtual void noModelChosen() {}
 
     ChooserHost m_host;

@@ -1,8 +1,8 @@
 #include "gui/errorguard.h"
+#include "gui/messages.h"
 #include "tanko/version.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace tanko {
 
@@ -14,9 +14,7 @@ QString errorBoxTitle()
 
 void showErrorBox(QWidget* parent, const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, errorBoxTitle(), message, QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("errorBox"));
-    box.exec();
+    showMessage(parent, QMessageBox::Critical, QStringLiteral("errorBox"), errorBoxTitle(), message);
 }
 
 bool guarded(QWidget* parent, const std::function<void()>& f)

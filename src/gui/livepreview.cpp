@@ -2,6 +2,7 @@
 
 #include "core/preview.h"
 #include "gui/errorguard.h"
+#include "gui/messages.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -33,8 +34,7 @@ LivePreview::LivePreview(QSize area, QWidget* parent) : QWidget(parent), m_area(
     m_picture->setToolTip(QStringLiteral("Klik untuk melihat struk dalam ukuran penuh"));
     m_picture->installEventFilter(this);
 
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("lbPreviewError"));
+    m_error = newMessageLabel(this, QStringLiteral("lbPreviewError"));
     m_error->setGeometry(0, area.height() - kErrorHeight, area.width(), kErrorHeight);
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -68,7 +68,8 @@ void LivePreview::showFullSize()
     scroll->setAlignment(Qt::AlignHCenter);
     layout->addWidget(scroll);
     if (!m_preview.error.empty()) {
-        auto* error = new QLabel(QString::fromStdString(m_preview.error), &dialog);
+        auto* error = newMessageLabel(&dialog, QStringLiteral("lbPreviewErrorFullSize"));
+        error->setText(QString::fromStdString(m_preview.error));
         error->setWordWrap(true);
         error->setStyleSheet(QStringLiteral("color: #b00000;"));
         layout->addWidget(error);

@@ -261,7 +261,8 @@ TEST_F(DataFolder, WhatIsNoDataFileIsRefusedUnread)
 {
     const QString pipe = dir.filePath("pipe.tko");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QString big = dir.filePath("big.tko");
+    // Placeholders in a name stay as they are, not filled with the numbers.
+    const QString big = dir.filePath("big%1%2.tko");
     ASSERT_TRUE(writeBytes(big, QByteArray(kMaxDataFileBytes + 1, '\n')));
     struct Case {
         QString file;
@@ -271,7 +272,7 @@ TEST_F(DataFolder, WhatIsNoDataFileIsRefusedUnread)
         {pipe, "not a regular file"},
         {QStringLiteral("/dev/zero"), "not a regular file"},
         {dir.path(), "is a folder"},
-        {big, "too large (1048577 bytes; at most 1048576"},
+        {big, "too large (1048577 bytes; at most 1048576 bytes are read)"},
     };
     for (const Case& c : cases) {
         FormTable form = distinctForm();

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextDocument>
+
+#include <optional>
 
 using namespace tanko;
 
@@ -415,4 +418,123 @@ TEST_F(ChooserTest, SchedulerThatNeverAnswersIsReportedWhenPrinting)
     EXPECT_EQ(shown[0].objectName, "errorBox");
     EXPECT_TRUE(shown[0].text.contains("tidak menjawab dalam 1 detik")) << shown[0].text.toStdString();
     EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), "");
+}
+
+namespace {
+
+// A printer whose receipts the spooler keeps: following one ends with the
+// spooler's last word on it, as when the follow's time is up.
+class QueuingPrinter : public MemoryPrinter {
+public:
+    using MemoryPrinter::MemoryPrinter;
+    std::optional<std::string> queuedReason; // none: each receipt prints at once
+
+protected:
+    std::shared_ptr<PrintJob> handedJob() override
+    {
+        if (!queuedReason)
+            return std::make_shared<FinishedJob>();
+        struct Queued : PrintJob {
+            std::string reason;
+            JobOutcome waitUntil(std::chrono::steady_clock::time_point, std::stop_token) override
+            {
+                return {JobOutcome::State::Waiting, reason};
+            }
+        };
+        auto job = std::make_shared<Queued>();
+        job->reason = *queuedReason;
+        return job;
+    }
+};
+
+} // namespace
+
+// Every text in a chooser that can hold a data file's, the operator's or the
+// spooler's words is shown as written: read as markup, <img src=...> would
+// make the window load that file as a picture.
+TEST_F(ChooserTest, TextsFromTheDataFileAreShownAsWrittenNotAsMarkup)
+{
+    const std::string spacing = "<h1>Spasi</h1><img src=\"" + dir.filePath("none.png").toStdString() + "\">";
+    const std::string printerName = "<b>Gudang</b>";
+    ASSERT_TRUE(Qt::mightBeRichText(QString::fromStdString(spacing)));
+    std::vector<std::string> lines = defaultDataLines("Kasir");
+    lines[45] = spacing;     // edSpasiTotal
+    lines[54] = printerName; // cbxPrinter
+    ASSERT_TRUE(writeFile(dataFilePath(dir.path()), encodeDataLines(lines)));
+    QueuingPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    ASSERT_EQ(w.FormMain.text("edSpasiTotal"), spacing);
+
+    const QString failure = QString::fromStdString("\"" + spacing + "\" is an invalid integer");
+    TFormCetak& chooser = w.FormCetak();
+    chooser.show();
+    chooser.rbtnModel[1]->setChecked(true);
+    const auto* error = chooser.findChild<QLabel*>("lbPreviewError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->text(), failure);
+    EXPECT_EQ(error->textFormat(), Qt::PlainText);
+    const auto fullSize = withModals([&] { QTest::mouseClick(chooser.findChild<QLabel*>("ImagePreview"), Qt::LeftButton); },
+                                     {[&](QWidget* dialog) {
+                                         auto* e = dialog->findChild<QLabel*>("lbPreviewErrorFullSize");
+                                         ASSERT_NE(e, nullptr);
+                                         EXPECT_EQ(e->text(), failure);
+                                         EXPECT_EQ(e->textFormat(), Qt::PlainText);
+                                     }});
+    ASSERT_EQ(fullSize.size(), 1u) << describe(fullSize);
+
+    // The printer's name in the error box.
+    auto shown = pressCetak(chooser);
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].text, QString::fromStdString("Printer \"" + printerName + "\" tidak ditemukan."));
+    EXPECT_EQ(shown[0].format, Qt::PlainText);
+
+    // The spooler's words on the status line.
+    w.FormMain.setText("cbxPrinter", "Kasir");
+    w.FormMain.setText("edSpasiTotal", "1");
+    printer.queuedReason = "printer \"<h1>Kasir</h1>\" berhenti";
+    shown = pressCetak(chooser);
+    ASSERT_TRUE(shown.empty()) << describe(shown);
+    EXPECT_TRUE(outcomeOf(chooser).endsWith(QString::fromStdString(*printer.queuedReason)))
+        << chooser.lbHasilCetak->text().toStdString();
+    EXPECT_EQ(chooser.lbHasilCetak->textFormat(), Qt::PlainText);
+}
+
+// The status line under the print button speaks of the receipt of this
+// showing and this press only, and does not go on saying "waiting" once the
+// receipt is no longer followed.
+TEST_F(ChooserTest, StatusLineSpeaksOnlyOfTheCurrentReceipt)
+{
+    QueuingPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    TFormCetak& chooser = w.FormCetak();
+    chooser.show();
+    chooser.rbtnModel[1]->setChecked(true);
+    ASSERT_TRUE(pressCetak(chooser).empty());
+    EXPECT_EQ(outcomeOf(chooser), "Struk tercetak.");
+
+    // A new press empties it at once, also when the receipt then fails
+    // before the spooler has it.
+    w.FormMain.setText("cbxPrinter", "Hilang");
+    const auto shown = pressCetak(chooser);
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(chooser.lbHasilCetak->text(), "");
+
+    // Shown again, the chooser has nothing to say yet.
+    w.FormMain.setText("cbxPrinter", "Kasir");
+    ASSERT_TRUE(pressCetak(chooser).empty());
+    EXPECT_EQ(outcomeOf(chooser), "Struk tercetak.");
+    chooser.hide();
+    chooser.show();
+    EXPECT_EQ(chooser.lbHasilCetak->text(), "");
+
+    // Still queued when following ends: the receipt may yet print, and the
+    // line says that nobody watches it any more.
+    const QString notFollowed = QStringLiteral("Struk masih dalam antrean printer; program tidak lagi memantaunya.");
+    printer.queuedReason = "printer \"Kasir\" berhenti: paused";
+    ASSERT_TRUE(pressCetak(chooser).empty());
+    EXPECT_EQ(outcomeOf(chooser), notFollowed + "\nKeadaan terakhir: printer \"Kasir\" berhenti: paused");
+    printer.queuedReason = ""; // the spooler gave no reason
+    ASSERT_TRUE(pressCetak(chooser).empty());
+    EXPECT_EQ(outcomeOf(chooser), notFollowed);
 }

@@ -53,6 +53,7 @@ struct ShownModal {
     QString objectName;
     QString title;
     QString text;
+    Qt::TextFormat format = Qt::PlainText; // of a message box's text
 };
 
 using ModalAnswer = std::function<void(QWidget*)>;
@@ -106,8 +107,13 @@ inline std::vector<ShownModal> withModals(const std::function<void()>& action, s
         if (!modal || !modal->isVisible())
             return;
         ShownModal record{modal->objectName(), modal->windowTitle(), {}};
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             record.text = box->text();
+            record.format = box->textFormat();
+            // A box's text often holds a file's or the operator's words.
+            EXPECT_EQ(record.format, Qt::PlainText)
+                << "message box " << record.objectName.toStdString() << " would read its text as markup";
+        }
         shown.push_back(record);
         if (answers.empty()) {
             static_cast<QDialog*>(modal)->reject();
