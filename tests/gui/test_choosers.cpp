@@ -389,7 +389,8 @@ TEST_F(ChooserTest, ChooserSaysWhatBecameOfTheReceipt)
     ASSERT_TRUE(pressCetak(w.FormCetak()).empty());
     EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), kPrinting);
     const QString off = outcomeOf(w.FormCetak());
-    EXPECT_TRUE(off.startsWith("Gagal dicetak: ") || off.startsWith("Menunggu printer: ")) << off.toStdString();
+    EXPECT_TRUE(off.startsWith("Gagal dicetak: ") || off.startsWith("Struk masih dalam antrean printer; "))
+        << off.toStdString();
 
     // Closing the chooser while a job is followed does not hold anything up.
     queue.switchOn();
@@ -472,13 +473,13 @@ TEST_F(ChooserTest, TextsFromTheDataFileAreShownAsWrittenNotAsMarkup)
     const auto* error = chooser.findChild<QLabel*>("lbPreviewError");
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->isVisible());
-    EXPECT_EQ(error->text(), failure);
+    EXPECT_EQ(error->text().toStdString(), failure.toStdString());
     EXPECT_EQ(error->textFormat(), Qt::PlainText);
     const auto fullSize = withModals([&] { QTest::mouseClick(chooser.findChild<QLabel*>("ImagePreview"), Qt::LeftButton); },
                                      {[&](QWidget* dialog) {
                                          auto* e = dialog->findChild<QLabel*>("lbPreviewErrorFullSize");
                                          ASSERT_NE(e, nullptr);
-                                         EXPECT_EQ(e->text(), failure);
+                                         EXPECT_EQ(e->text().toStdString(), failure.toStdString());
                                          EXPECT_EQ(e->textFormat(), Qt::PlainText);
                                      }});
     ASSERT_EQ(fullSize.size(), 1u) << describe(fullSize);
@@ -486,7 +487,7 @@ TEST_F(ChooserTest, TextsFromTheDataFileAreShownAsWrittenNotAsMarkup)
     // The printer's name in the error box.
     auto shown = pressCetak(chooser);
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
-    EXPECT_EQ(shown[0].text, QString::fromStdString("Printer \"" + printerName + "\" tidak ditemukan."));
+    EXPECT_EQ(shown[0].text.toStdString(), "Printer \"" + printerName + "\" tidak ditemukan.");
     EXPECT_EQ(shown[0].format, Qt::PlainText);
 
     // The spooler's words on the status line.
@@ -511,30 +512,30 @@ TEST_F(ChooserTest, StatusLineSpeaksOnlyOfTheCurrentReceipt)
     chooser.show();
     chooser.rbtnModel[1]->setChecked(true);
     ASSERT_TRUE(pressCetak(chooser).empty());
-    EXPECT_EQ(outcomeOf(chooser), "Struk tercetak.");
+    EXPECT_EQ(outcomeOf(chooser).toStdString(), "Struk tercetak.");
 
     // A new press empties it at once, also when the receipt then fails
     // before the spooler has it.
     w.FormMain.setText("cbxPrinter", "Hilang");
     const auto shown = pressCetak(chooser);
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
-    EXPECT_EQ(chooser.lbHasilCetak->text(), "");
+    EXPECT_EQ(chooser.lbHasilCetak->text().toStdString(), "");
 
     // Shown again, the chooser has nothing to say yet.
     w.FormMain.setText("cbxPrinter", "Kasir");
     ASSERT_TRUE(pressCetak(chooser).empty());
-    EXPECT_EQ(outcomeOf(chooser), "Struk tercetak.");
+    EXPECT_EQ(outcomeOf(chooser).toStdString(), "Struk tercetak.");
     chooser.hide();
     chooser.show();
-    EXPECT_EQ(chooser.lbHasilCetak->text(), "");
+    EXPECT_EQ(chooser.lbHasilCetak->text().toStdString(), "");
 
     // Still queued when following ends: the receipt may yet print, and the
     // line says that nobody watches it any more.
-    const QString notFollowed = QStringLiteral("Struk masih dalam antrean printer; program tidak lagi memantaunya.");
+    const std::string notFollowed = "Struk masih dalam antrean printer; program tidak lagi memantaunya.";
     printer.queuedReason = "printer \"Kasir\" berhenti: paused";
     ASSERT_TRUE(pressCetak(chooser).empty());
-    EXPECT_EQ(outcomeOf(chooser), notFollowed + "\nKeadaan terakhir: printer \"Kasir\" berhenti: paused");
+    EXPECT_EQ(outcomeOf(chooser).toStdString(), notFollowed + "\nKeadaan terakhir: printer \"Kasir\" berhenti: paused");
     printer.queuedReason = ""; // the spooler gave no reason
     ASSERT_TRUE(pressCetak(chooser).empty());
-    EXPECT_EQ(outcomeOf(chooser), notFollowed);
+    EXPECT_EQ(outcomeOf(chooser).toStdString(), notFollowed);
 }
