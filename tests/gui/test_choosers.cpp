@@ -475,7 +475,8 @@ TEST_F(ChooserTest, TextsFromTheDataFileAreShownAsWrittenNotAsMarkup)
     EXPECT_TRUE(error->isVisible());
     EXPECT_EQ(error->text().toStdString(), failure.toStdString());
     EXPECT_EQ(error->textFormat(), Qt::PlainText);
-    const auto fullSize = withModals([&] { QTest::mouseClick(chooser.findChild<QLabel*>("ImagePreview"), Qt::LeftButton); },
+    QLabel* picture = chooser.findChild<QLabel*>("ImagePreview");
+    const auto fullSize = withModals([&] { QTest::mouseClick(picture, Qt::LeftButton); },
                                      {[&](QWidget* dialog) {
                                          auto* e = dialog->findChild<QLabel*>("lbPreviewErrorFullSize");
                                          ASSERT_NE(e, nullptr);
