@@ -41,6 +41,8 @@ protected:
     void writeBytes(std::string_view bytes) override;
     void closeDocument() override;
     void cancelDocument() noexcept override;
+    // The document is in memory once handed over: printed.
+    std::shared_ptr<PrintJob> handedJob() override { return std::make_shared<FinishedJob>(); }
 
 private:
     std::vector<std::string> m_names;

@@ -19,18 +19,37 @@ inline constexpr std::string_view kReceiptTitle = "Struk SPBU";
 // shown to the operator (with the spooler's own words where there are any).
 class PrinterError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Cause {
+        Other,
+        // The spooler answered and has no printer at all: the operator has
+        // to add one (a spooler that could not be asked is Other).
+        NoPrinter,
+    };
+
+    explicit PrinterError(const std::string& message, Cause cause = Cause::Other)
+        : std::runtime_error(message), m_cause(cause)
+    {
+    }
+    Cause cause() const noexcept { return m_cause; }
+
+private:
+    Cause m_cause;
 };
 
-// What became of a document after the spooler took it.
+// What became of a document after the spooler took it. Only a job the
+// spooler was seen to finish counts as printed.
 struct JobOutcome {
     enum class State {
-        Printed, // the spooler has finished the job
-        Waiting, // still in the queue: the printer is stopped or does not answer
-        Failed,  // aborted or cancelled: it will not print
+        Printed,   // the spooler was seen to finish the job
+        Waiting,   // still in the queue: the printer is stopped or does not answer
+        Failed,    // aborted by the spooler or the printer: it will not print
+        Cancelled, // cancelled in the spooler: it will not print
+        Unknown,   // the spooler no longer knows the job, or cannot tell
     };
     State state = State::Printed;
-    std::string reason; // the spooler's words, empty when it gave none
+    // The spooler's words; for Cancelled who cancelled it, for Unknown why
+    // it cannot be told. Empty when there are none.
+    std::string reason;
 
     // The one line the operator is shown.
     std::string message() const;
@@ -47,10 +66,21 @@ public:
     virtual JobOutcome waitUntil(std::chrono::steady_clock::time_point deadline, std::stop_token stop) = 0;
 };
 
-// A job that was finished when it was handed over.
+// A job that was finished when it was handed over (a printer that is no
+// spooler, such as the one in memory).
 class FinishedJob : public PrintJob {
 public:
     JobOutcome waitUntil(std::chrono::steady_clock::time_point, std::stop_token) override { return {}; }
+};
+
+// A job handed to a spooler whose jobs cannot be followed: whether it
+// printed is not known.
+class UnfollowedJob : public PrintJob {
+public:
+    JobOutcome waitUntil(std::chrono::steady_clock::time_point, std::stop_token) override
+    {
+        return {JobOutcome::State::Unknown, "spooler tidak melaporkan hasil pekerjaan cetaknya"};
+    }
 };
 
 class IRawPrinter {
@@ -86,6 +116,11 @@ inline std::string JobOutcome::message() const
                + "struk tetap di antrean.";
     case State::Failed:
         return "Gagal dicetak: " + (reason.empty() ? std::string("dibatalkan oleh spooler.") : reason);
+    case State::Cancelled:
+        return "Tidak dicetak: " + (reason.empty() ? std::string("dibatalkan di spooler") : reason) + ".";
+    case State::Unknown:
+        return "Tidak diketahui apakah struk tercetak"
+               + (reason.empty() ? std::string() : ": " + reason) + ".";
     }
     return {};
 }

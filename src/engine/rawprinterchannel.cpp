@@ -33,6 +33,15 @@ int RawPrinterChannel::printerIndex()
 
 void RawPrinterChannel::setPrinter(const std::string& name)
 {
+    if (name.empty()) {
+        if (!ensureListed())
+            refreshPrinters();
+        const int index = defaultIndex();
+        if (index < 0)
+            throwNoPrinter("Tidak ada printer yang terpasang.");
+        m_index = index;
+        return;
+    }
     const bool listedNow = ensureListed();
     int index = find(name);
     if (index < 0 && !listedNow) {
@@ -40,8 +49,8 @@ void RawPrinterChannel::setPrinter(const std::string& name)
         refreshPrinters();
         index = find(name);
     }
-    if (index < 0 && !m_listFailure.empty())
-        throw PrinterError(m_listFailure);
+    if (index < 0 && m_names.empty())
+        throwNoPrinter("Printer \"" + name + "\" tidak ditemukan.");
     if (index < 0)
         throw PrinterError("Printer \"" + name + "\" tidak ditemukan.");
     m_index = index;
@@ -56,12 +65,8 @@ void RawPrinterChannel::beginDoc(std::string_view title)
     // A spooler that could not be asked before may answer now.
     if (m_index < 0 && !m_listFailure.empty() && !listedNow)
         refreshPrinters();
-    if (m_index < 0) {
-        if (!m_listFailure.empty())
-            throw PrinterError(m_listFailure);
-        confirmSpooler();
-        throw PrinterError("Tidak ada printer yang terpasang.");
-    }
+    if (m_index < 0)
+        throwNoPrinter("Tidak ada printer yang terpasang.");
     const std::string printer = m_names[static_cast<std::size_t>(m_index)];
     openDocument(printer, title);
     m_documentPrinter = printer;
@@ -115,17 +120,32 @@ void RawPrinterChannel::refreshPrinters()
     const std::string current = m_index >= 0 ? m_names[static_cast<std::size_t>(m_index)] : std::string();
     PrinterList list = listPrinters();
     m_names = std::move(list.names);
+    m_defaultName = std::move(list.defaultName);
     m_listFailure = std::move(list.failure);
     m_listed = true;
-    const auto exact = [this](const std::string& name) {
-        const auto it = std::find(m_names.begin(), m_names.end(), name);
-        return it == m_names.end() ? -1 : static_cast<int>(it - m_names.begin());
-    };
     m_index = current.empty() ? -1 : exact(current);
-    if (m_index < 0 && !list.defaultName.empty())
-        m_index = exact(list.defaultName);
-    if (m_index < 0 && !m_names.empty())
-        m_index = 0;
+    if (m_index < 0)
+        m_index = defaultIndex();
+}
+
+int RawPrinterChannel::exact(const std::string& name) const
+{
+    const auto it = std::find(m_names.begin(), m_names.end(), name);
+    return it == m_names.end() ? -1 : static_cast<int>(it - m_names.begin());
+}
+
+int RawPrinterChannel::defaultIndex() const
+{
+    const int index = m_defaultName.empty() ? -1 : exact(m_defaultName);
+    return index >= 0 || m_names.empty() ? index : 0;
+}
+
+void RawPrinterChannel::throwNoPrinter(const std::string& message)
+{
+    if (!m_listFailure.empty())
+        throw PrinterError(m_listFailure);
+    confirmSpooler();
+    throw PrinterError(message, PrinterError::Cause::NoPrinter);
 }
 
 bool RawPrinterChannel::ensureListed()

@@ -24,6 +24,10 @@ public:
     // when the list was first read by this very call: one wait for a spooler
     // that does not answer is enough). When the spooler could not be asked,
     // its reason is the error, not "not found".
+    //
+    // An empty name (a data file written before any printer was installed)
+    // means the spooler's default printer, otherwise its first one, from a
+    // fresh list: the program has no printer of its own choosing then.
     void setPrinter(const std::string& name) final;
 
     void beginDoc(std::string_view title) final;
@@ -67,9 +71,9 @@ protected:
     // Drops the open document so that none of it is printed; must not throw.
     virtual void cancelDocument() noexcept = 0;
     // Optional: the job of the document closeDocument has just handed over.
-    // A layer that cannot follow its spooler's jobs keeps this default: its
-    // documents count as printed once handed over.
-    virtual std::shared_ptr<PrintJob> handedJob() { return std::make_shared<FinishedJob>(); }
+    // A layer that cannot follow its spooler's jobs keeps this default: what
+    // became of its documents is not known (handing over is no printing).
+    virtual std::shared_ptr<PrintJob> handedJob() { return std::make_shared<UnfollowedJob>(); }
 
     // For the destructor of a layer: cancels a document still open (a
     // destructor here could no longer reach the layer's cancelDocument).
@@ -82,6 +86,7 @@ private:
     enum class Document { None, Open, Failed };
 
     std::vector<std::string> m_names;
+    std::string m_defaultName;
     int m_index = -1;
     Document m_document = Document::None;
     std::string m_documentPrinter;
@@ -92,6 +97,13 @@ private:
     // Reads the list unless it was read before; true when it was read now.
     bool ensureListed();
     int find(std::string_view name) const;
+    int exact(const std::string& name) const;
+    // The spooler's default printer, else its first (-1 when it has none).
+    int defaultIndex() const;
+    // Why no printer can be used now that the list has none: the spooler's
+    // failure when it could not be asked, else `message` as the spooler
+    // having no printer at all.
+    [[noreturn]] void throwNoPrinter(const std::string& message);
 };
 
 } // namespace tanko

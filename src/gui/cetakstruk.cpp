@@ -34,14 +34,16 @@ constexpr char kAddPrinterHint[] =
     "    lpadmin -p NAMA -E -v ALAMAT";
 
 // Runs a print command; when it fails on a spooler without any printer, the
-// error says how to add one instead of leaving a new operator stuck.
-void withAddPrinterHint(IRawPrinter& printer, const std::function<void()>& command)
+// error says how to add one instead of leaving a new operator stuck. The
+// error itself says so: the spooler is not asked again (one that did not
+// answer would keep the window waiting a second time).
+void withAddPrinterHint(const std::function<void()>& command)
 {
     try {
         command();
     } catch (const PrinterError& e) {
-        if (printer.printers().empty())
-            throw PrinterError(e.what() + std::string(kAddPrinterHint));
+        if (e.cause() == PrinterError::Cause::NoPrinter)
+            throw PrinterError(e.what() + std::string(kAddPrinterHint), e.cause());
         throw;
     }
 }
@@ -146,7 +148,7 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     bbtnCetak->setGeometry(328, 288, 120, 46);
     bbtnCetak->setIconSize(QSize(32, 32));
     connect(bbtnCetak, &QPushButton::clicked, this,
-            [this] { guarded(this, [this] { withAddPrinterHint(m_printer, [this] { bbtnCetakClick(); }); }); });
+            [this] { guarded(this, [this] { withAddPrinterHint([this] { bbtnCetakClick(); }); }); });
 
     ImageLogo = new QLabel(this);
     ImageLogo->setObjectName(QStringLiteral("ImageLogo"));

@@ -33,7 +33,8 @@ void JobFollower::follow(std::shared_ptr<PrintJob> job, std::chrono::millisecond
         try {
             outcome = job->waitUntil(deadline, stop);
         } catch (const std::exception& e) {
-            outcome = {JobOutcome::State::Waiting, e.what()};
+            // Following failed, not the job: nothing is known of it.
+            outcome = {JobOutcome::State::Unknown, e.what()};
         }
         if (stop.stop_requested())
             return;

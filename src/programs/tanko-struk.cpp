@@ -60,8 +60,8 @@ const char* const kUsageText =
     "Exit status: 0 printed (with --wait: the spooler finished the job), 1 the receipt failed part-way\n"
     "(what was sent before the failure is still printed or written) or, with --list-printers, the\n"
     "spooler could not be asked, 2 usage error, unreadable data file or invalid setting (nothing\n"
-    "printed), 3 with --wait: the job did not finish in time or was aborted (the reason is on\n"
-    "standard error).\n";
+    "printed), 3 with --wait: the job was not seen to finish in time (still queued, aborted, cancelled\n"
+    "or no longer known to the spooler; the reason is on standard error).\n";
 
 struct Options {
     bool listPrinters = false;
@@ -274,11 +274,8 @@ int run(const Options& o)
     int status = kOk;
     std::string failure;
     try {
-        if (spooler) {
-            const std::string name = o.printer ? *o.printer : form.text(tanko::ctl::cbxPrinter);
-            if (!name.empty())
-                printer.setPrinter(name);
-        }
+        if (spooler)
+            printer.setPrinter(o.printer ? *o.printer : form.text(tanko::ctl::cbxPrinter));
         tanko::printReceipt({routine, form, printer, state, logo, {}});
     } catch (const tanko::SettingError& e) {
         // Refused before the document was begun: nothing printed.

@@ -532,3 +532,36 @@ TEST_F(StrukCommand, WaitFollowsTheJobUntilThePrinterHasIt)
     const Result handed = run({"--model", "F1-B", data});
     EXPECT_EQ(handed.status, 0) << handed.err;
 }
+
+// A job on a paused queue that is cancelled, or deleted with its queue,
+// while the command waits: never "printed", and the reason in words.
+TEST_F(StrukCommand, WaitSaysWhenTheJobWasCancelledOrForgotten)
+{
+    TANKO_REQUIRE_RIG();
+    const struct {
+        const char* queue;
+        const char* action;
+        std::string says;
+    } cases[] = {
+        {"tanko-test-wait-cancel", "cancel -a ", "tanko-struk: Tidak dicetak: dibatalkan "},
+        {"tanko-test-wait-gone", "lpadmin -x ",
+         "tanko-struk: Tidak diketahui apakah struk tercetak: spooler CUPS tidak lagi mengenal pekerjaan cetak "},
+    };
+    for (const auto& c : cases) {
+        testrig::SwitchablePrinter printer(c.queue);
+        ASSERT_TRUE(printer.ready());
+        ASSERT_EQ(std::system(("cupsdisable " + printer.name()).c_str()), 0);
+        const std::string data = dataFile({{55, printer.name()}});
+        const std::size_t before = testrig::jobTitles(printer.name()).size();
+        Result r;
+        std::thread command([&] { r = run({"--model", "F1-B", "--wait=10", data}); });
+        // Once the scheduler has the job, while the command follows it.
+        for (int i = 0; i < 500 && testrig::jobTitles(printer.name()).size() == before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(std::system((c.action + printer.name()).c_str()), 0) << c.action;
+        command.join();
+        EXPECT_EQ(r.status, 3) << c.queue << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.queue << ": " << r.err;
+        EXPECT_EQ(r.err.find("processing-to-stop-point"), std::string::npos) << r.err;
+    }
+}

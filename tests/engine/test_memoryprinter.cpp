@@ -1,9 +1,13 @@
 // The in-memory channel: the contract every channel keeps, and what only the
-// in-memory one has (its failure injection, a list with no printer).
+// in-memory one has (its failure injection, a list with no printer); then
+// the rules of the channel base that no spooler needs to show (the default
+// printer, outcomes of jobs).
 #include "channel/contract.h"
 #include "engine/memoryprinter.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using tanko::MemoryPrinter;
 using tanko::channeltest::failureOf;
@@ -133,3 +137,96 @@ TEST(MemoryPrinter, RefusedWriteKeepsWhatWasSentAndClosesTheDocument)
 }
 
 } // namespace
+
+namespace {
+
+// A spooler whose default printer is not its first, and whose list can
+// change between two readings; its documents are kept as MemoryPrinter's.
+class SpoolerWithDefault : public MemoryPrinter {
+public:
+    using MemoryPrinter::MemoryPrinter;
+    std::vector<std::string> names;
+    std::string defaultName;
+
+protected:
+    PrinterList listPrinters() override { return {names, defaultName, {}}; }
+};
+
+// A channel that cannot follow its spooler's jobs.
+class UnfollowingSpooler : public tanko::RawPrinterChannel {
+protected:
+    PrinterList listPrinters() override { return {{"Kasir"}, {}, {}}; }
+    void openDocument(const std::string&, std::string_view) override {}
+    void writeBytes(std::string_view) override {}
+    void closeDocument() override {}
+    void cancelDocument() noexcept override {}
+};
+
+tanko::PrinterError::Cause causeOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const tanko::PrinterError& e) {
+        return e.cause();
+    }
+    ADD_FAILURE() << "no PrinterError";
+    return tanko::PrinterError::Cause::Other;
+}
+
+} // namespace
+
+// An empty printer name (a data file written before any printer was
+// installed) is the spooler's default printer as it is now, else its first;
+// a spooler without printers says so in an error the window can recognise.
+TEST(RawPrinterChannel, EmptyNameSelectsTheSpoolersDefault)
+{
+    using Cause = tanko::PrinterError::Cause;
+    SpoolerWithDefault spooler;
+    spooler.names = {"Dapur", "Kasir", "Gudang"};
+    spooler.defaultName = "Kasir";
+    spooler.setPrinter("Gudang");
+    ASSERT_EQ(spooler.printerIndex(), 2);
+    spooler.setPrinter("");
+    EXPECT_EQ(spooler.printerIndex(), 1) << "the default, not the current printer";
+    EXPECT_EQ(printDocument(spooler, {"x"}), "");
+    EXPECT_EQ(spooler.documents().back().printer, "Kasir");
+
+    spooler.defaultName = "Gudang"; // changed in the spooler since
+    spooler.setPrinter("");
+    EXPECT_EQ(spooler.printerIndex(), 2);
+    spooler.defaultName.clear();
+    spooler.setPrinter("");
+    EXPECT_EQ(spooler.printerIndex(), 0) << "no default: the first";
+
+    EXPECT_EQ(causeOf([&] { spooler.setPrinter("Belakang"); }), Cause::Other);
+    spooler.names.clear();
+    EXPECT_EQ(failureOf([&] { spooler.setPrinter(""); }), "Tidak ada printer yang terpasang.");
+    EXPECT_EQ(causeOf([&] { spooler.setPrinter(""); }), Cause::NoPrinter);
+    EXPECT_EQ(causeOf([&] { spooler.setPrinter("Belakang"); }), Cause::NoPrinter);
+    EXPECT_EQ(causeOf([&] { spooler.beginDoc(tanko::kReceiptTitle); }), Cause::NoPrinter);
+}
+
+// Only a job seen finished is printed; every other outcome says in words
+// why the receipt is not known to be on paper.
+TEST(RawPrinterChannel, OnlyAJobSeenFinishedCountsAsPrinted)
+{
+    using State = tanko::JobOutcome::State;
+    UnfollowingSpooler handedOnly;
+    ASSERT_EQ(printDocument(handedOnly, {"x"}), "");
+    const tanko::JobOutcome unfollowed = handedOnly.lastJob()->waitUntil({}, {});
+    EXPECT_EQ(unfollowed.state, State::Unknown);
+
+    const struct {
+        tanko::JobOutcome outcome;
+        std::string message;
+    } cases[] = {
+        {{State::Printed, ""}, "Struk tercetak."},
+        {{State::Cancelled, ""}, "Tidak dicetak: dibatalkan di spooler."},
+        {{State::Cancelled, "dibatalkan oleh pengguna"}, "Tidak dicetak: dibatalkan oleh pengguna."},
+        {{State::Unknown, "spooler CUPS tidak lagi mengenal pekerjaan cetak 7"},
+         "Tidak diketahui apakah struk tercetak: spooler CUPS tidak lagi mengenal pekerjaan cetak 7."},
+        {unfollowed, "Tidak diketahui apakah struk tercetak: spooler tidak melaporkan hasil pekerjaan cetaknya."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.outcome.message(), c.message);
+}

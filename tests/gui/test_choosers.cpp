@@ -3,6 +3,7 @@
 // private scheduler runs, into its capture printers.
 #include "windows_fixture.h"
 
+#include "gui/jobfollower.h"
 #include "gui/windows.h"
 #include "spooler/cups/cupsprinter.h"
 #include "core/logo.h"
@@ -401,7 +402,9 @@ TEST_F(ChooserTest, ChooserSaysWhatBecameOfTheReceipt)
 
 // A scheduler that takes connections and never answers: the window still
 // comes up (its printer list waits the start-up limit), and printing says
-// the spooler does not answer instead of naming the printer unknown.
+// the spooler does not answer instead of naming the printer unknown. A press
+// waits for it once: after no answer nothing more is asked (not even
+// whether it has any printer, for the hint on adding one).
 TEST_F(ChooserTest, SchedulerThatNeverAnswersIsReportedWhenPrinting)
 {
     testrig::SilentScheduler hung;
@@ -414,10 +417,13 @@ TEST_F(ChooserTest, SchedulerThatNeverAnswersIsReportedWhenPrinting)
 
     w.FormCetak().show();
     w.FormCetak().rbtnModel[1]->setChecked(true);
+    const std::size_t asked = hung.connections();
     const auto shown = pressCetak(w.FormCetak());
+    EXPECT_EQ(hung.connections(), asked + 1) << "one call of the spooler per press";
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, "errorBox");
     EXPECT_TRUE(shown[0].text.contains("tidak menjawab dalam 1 detik")) << shown[0].text.toStdString();
+    EXPECT_FALSE(shown[0].text.contains("Tambahkan printer")) << shown[0].text.toStdString();
     EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), "");
 }
 
@@ -539,4 +545,66 @@ TEST_F(ChooserTest, StatusLineSpeaksOnlyOfTheCurrentReceipt)
     printer.queuedReason = ""; // the spooler gave no reason
     ASSERT_TRUE(pressCetak(chooser).empty());
     EXPECT_EQ(outcomeOf(chooser).toStdString(), notFollowed);
+
+// The same when the scheduler stops answering after the window came up with
+// its printers, as one stopped with SIGSTOP: the window reaches it through a
+// link that the test then turns to a silent one.
+TEST_F(ChooserTest, SchedulerThatStopsAnsweringIsAskedOncePerPress)
+{
+    TANKO_REQUIRE_RIG();
+    testrig::SilentScheduler hung;
+    QTemporaryDir run;
+    const QString link = run.filePath("cups.sock");
+    ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(qgetenv("CUPS_SERVER")), link));
+    CupsPrinter printer(link.toStdString(), std::chrono::seconds(1));
+    TankoWindows& w = start(printer);
+    ASSERT_GT(control<QComboBox>(w.FormMain, "cbxPrinter")->count(), 0);
+    w.FormMain.setText("cbxPrinter", testrig::capturePrinters().at(0));
+    w.FormCetak().show();
+    w.FormCetak().rbtnModel[1]->setChecked(true);
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(hung.socketPath()), link));
+    const auto shown = pressCetak(w.FormCetak());
+    EXPECT_EQ(hung.connections(), 1u) << "one call of the spooler per press";
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_TRUE(shown[0].text.contains("tidak menjawab dalam 1 detik")) << shown[0].text.toStdString();
+    EXPECT_FALSE(shown[0].text.contains("Tambahkan printer")) << shown[0].text.toStdString();
+}
+
+// An empty printer name (the data file of a first start on a spooler without
+// printers) is the spooler's default printer, as for tanko-struk, and not
+// whichever printer was used last.
+TEST_F(ChooserTest, EmptyPrinterNamePrintsOnTheDefaultPrinter)
+{
+    MemoryPrinter printer({"Kasir", "Dapur"});
+    TankoWindows& w = start(printer);
+    w.FormCetak().show();
+    w.FormCetak().rbtnModel[1]->setChecked(true);
+    for (const std::string name : {"", "Dapur", ""}) {
+        w.FormMain.setText("cbxPrinter", name);
+        const auto shown = pressCetak(w.FormCetak());
+        EXPECT_TRUE(shown.empty()) << describe(shown);
+        ASSERT_FALSE(printer.documents().empty());
+        EXPECT_EQ(printer.documents().back().printer, name.empty() ? "Kasir" : name);
+    }
+}
+
+// Following that fails, not the job, claims nothing about the receipt (it
+// is not known to wait in the queue either).
+TEST(JobFollower, FollowingThatFailsSaysTheOutcomeIsNotKnown)
+{
+    struct Unreadable : PrintJob {
+        JobOutcome waitUntil(std::chrono::steady_clock::time_point, std::stop_token) override
+        {
+            throw std::runtime_error("rusak");
+        }
+    };
+    JobFollower follower;
+    std::optional<JobOutcome> got;
+    QObject::connect(&follower, &JobFollower::finished, [&](const JobOutcome& outcome) { got = outcome; });
+    follower.follow(std::make_shared<Unreadable>(), std::chrono::seconds(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+    EXPECT_EQ(got->state, JobOutcome::State::Unknown);
+    EXPECT_EQ(got->message(), "Tidak diketahui apakah struk tercetak: rusak.");
 }

@@ -232,4 +232,37 @@ TEST_F(CupsPrinterTest, HandedJobIsFollowedToItsOutcome)
     EXPECT_EQ(outcome.state, State::Printed) << outcome.message();
 }
 
+// A job that does not finish is never counted printed: one cancelled while
+// it waits says so in words, and one that went with its deleted queue is not
+// known to be printed (the scheduler forgets it).
+TEST_F(CupsPrinterTest, CancelledOrForgottenJobIsNotPrinted)
+{
+    using State = tanko::JobOutcome::State;
+    SwitchablePrinter queue("tanko-test-vanish");
+    ASSERT_TRUE(queue.ready());
+    ASSERT_EQ(std::system(("cupsdisable " + queue.name()).c_str()), 0);
+    CupsPrinter printer;
+    printer.setPrinter(queue.name());
+    const auto outcomeAfter = [&](const std::string& command) {
+        const std::size_t before = jobTitles(queue.name()).size();
+        EXPECT_EQ(printDocument(printer, {"tidak sampai"}), "");
+        const auto job = printer.lastJob();
+        EXPECT_EQ(jobTitles(queue.name()).size(), before + 1);
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return job ? job->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(15), {})
+                   : tanko::JobOutcome{State::Printed, "no job"};
+    };
+
+    tanko::JobOutcome outcome = outcomeAfter("cancel -a " + queue.name());
+    EXPECT_EQ(outcome.state, State::Cancelled) << outcome.message();
+    EXPECT_THAT(outcome.message(), testing::StartsWith("Tidak dicetak: dibatalkan "));
+    EXPECT_THAT(outcome.message(), testing::Not(HasSubstr("processing-to-stop-point")));
+
+    outcome = outcomeAfter("lpadmin -x " + queue.name());
+    EXPECT_EQ(outcome.state, State::Unknown) << outcome.message();
+    EXPECT_THAT(outcome.message(), testing::StartsWith("Tidak diketahui apakah struk tercetak: spooler CUPS "
+                                                       "tidak lagi mengenal pekerjaan cetak "));
+    EXPECT_THAT(outcome.message(), HasSubstr("(printer \"" + queue.name() + "\" sudah dihapus)"));
+}
+
 } // namespace

@@ -45,10 +45,14 @@ public:
     SilentScheduler(const SilentScheduler&) = delete;
     SilentScheduler& operator=(const SilentScheduler&) = delete;
     const std::string& socketPath() const { return m_path; }
+    // Connections clients have made to it so far: one per call of theirs.
+    // Those still waiting for an answer get an end of file.
+    std::size_t connections();
 
 private:
     std::string m_dir, m_path;
     int m_fd = -1;
+    std::size_t m_connections = 0;
 };
 
 // The private scheduler stopped (SIGSTOP) for as long as this lives; false

@@ -58,12 +58,20 @@ SilentScheduler::SilentScheduler()
         return;
     m_dir = dir;
     m_path = m_dir + "/cups.sock";
-    m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", m_path.c_str());
     if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(m_fd, 64) != 0)
         ADD_FAILURE() << "cannot listen on " << m_path;
+}
+
+std::size_t SilentScheduler::connections()
+{
+    // Never accepted before: each one waits in the listen queue until now.
+    for (int fd; m_fd >= 0 && (fd = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++m_connections)
+        close(fd);
+    return m_connections;
 }
 
 SilentScheduler::~SilentScheduler()

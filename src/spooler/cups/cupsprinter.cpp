@@ -160,6 +160,40 @@ std::string text(ipp_t* ipp, const char* name)
     return value ? value : "";
 }
 
+bool hasKeyword(ipp_attribute_t* keywords, const char* keyword)
+{
+    for (int i = 0; keywords && i < ippGetCount(keywords); ++i)
+        if (const char* k = ippGetString(keywords, i, nullptr); k && std::strcmp(k, keyword) == 0)
+            return true;
+    return false;
+}
+
+// A state's reasons for whoever has to look into it. "none" says nothing,
+// and the scheduler leaves "processing-to-stop-point" on jobs it has
+// finished stopping, where it says nothing either.
+std::string reasonCodes(ipp_attribute_t* keywords)
+{
+    std::string codes;
+    for (int i = 0; keywords && i < ippGetCount(keywords); ++i) {
+        const char* k = ippGetString(keywords, i, nullptr);
+        if (k && std::strcmp(k, "none") != 0 && std::strcmp(k, "processing-to-stop-point") != 0)
+            codes += (codes.empty() ? "" : ", ") + std::string(k);
+    }
+    return codes;
+}
+
+// Who cancelled a job, in words.
+std::string cancelledBy(ipp_attribute_t* reasons)
+{
+    if (hasKeyword(reasons, "job-canceled-by-user"))
+        return "dibatalkan oleh pengguna";
+    if (hasKeyword(reasons, "job-canceled-by-operator"))
+        return "dibatalkan oleh operator spooler";
+    if (hasKeyword(reasons, "job-canceled-at-device"))
+        return "dibatalkan di printer";
+    return "dibatalkan di spooler";
+}
+
 // A job in the scheduler, followed through its state.
 class CupsJob : public PrintJob {
 public:
@@ -210,30 +244,26 @@ private:
             return std::nullopt;
         }
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-            // Only a scheduler that keeps no job history forgets a job, and
-            // it does so when it is done with it.
-            return JobOutcome{};
+            // Gone without being seen to finish: a scheduler that keeps no
+            // history of finished jobs, or one whose queue was deleted with
+            // the job in it. Either way nobody can say it printed.
+            return JobOutcome{JobOutcome::State::Unknown, forgotten(link)};
         }
         if (!response || failed(cupsLastError())) {
             reason = spoolerReason();
             return std::nullopt;
         }
-        reason = text(response.get(), "job-printer-state-message");
-        std::string why;
-        if (ipp_attribute_t* reasons = ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
-            for (int i = 0; i < ippGetCount(reasons); ++i) {
-                const char* r = ippGetString(reasons, i, nullptr);
-                if (r && std::strcmp(r, "none") != 0)
-                    why += (why.empty() ? "" : ", ") + std::string(r);
-            }
-        }
-        if (!why.empty())
-            reason += (reason.empty() ? "" : " ") + ("(" + why + ")");
+        ipp_attribute_t* reasons = ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD);
         ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
-        switch (state ? ippGetInteger(state, 0) : 0) {
+        const int jobState = state ? ippGetInteger(state, 0) : 0;
+        if (jobState == IPP_JSTATE_CANCELED)
+            return JobOutcome{JobOutcome::State::Cancelled, cancelledBy(reasons)};
+        reason = text(response.get(), "job-printer-state-message");
+        if (const std::string codes = reasonCodes(reasons); !codes.empty())
+            reason += (reason.empty() ? "" : " ") + ("(" + codes + ")");
+        switch (jobState) {
         case IPP_JSTATE_COMPLETED:
             return JobOutcome{};
-        case IPP_JSTATE_CANCELED:
         case IPP_JSTATE_ABORTED:
             return JobOutcome{JobOutcome::State::Failed, reason};
         default:
@@ -241,6 +271,19 @@ private:
                 reason = printerState(link);
             return std::nullopt;
         }
+    }
+
+    // Why the scheduler no longer knows the job, as far as it can be told.
+    std::string forgotten(Link& link) const
+    {
+        std::string why = "spooler CUPS tidak lagi mengenal pekerjaan cetak " + std::to_string(m_id);
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(m_printer).c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+        const Ipp response = link.ask(request, "/");
+        if (!link.expired() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+            why += " (printer \"" + m_printer + "\" sudah dihapus)";
+        return why;
     }
 
     // Why a job that says nothing of itself waits: its printer is stopped.
@@ -257,14 +300,10 @@ private:
         if (!state || ippGetInteger(state, 0) != IPP_PSTATE_STOPPED)
             return {};
         std::string words = text(response.get(), "printer-state-message");
-        if (ipp_attribute_t* reasons = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
-            std::string why;
-            for (int i = 0; i < ippGetCount(reasons); ++i)
-                if (const char* r = ippGetString(reasons, i, nullptr); r && std::strcmp(r, "none") != 0)
-                    why += (why.empty() ? "" : ", ") + std::string(r);
-            if (!why.empty())
-                words += (words.empty() ? "" : " ") + ("(" + why + ")");
-        }
+        if (const std::string codes =
+                reasonCodes(ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD));
+            !codes.empty())
+            words += (words.empty() ? "" : " ") + ("(" + codes + ")");
         return "printer \"" + m_printer + "\" berhenti" + (words.empty() ? "" : ": " + words);
     }
 
