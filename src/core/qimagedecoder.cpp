@@ -1,5 +1,6 @@
 #include "core/qimagedecoder.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -8,8 +9,12 @@
 #include <QString>
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tanko {
@@ -113,6 +118,165 @@ void checkBitmapLength(const std::string& fileName, const QString& path)
     }
 }
 
+// Reads a file front to back a block at a time, for walking a picture's
+// structure without holding the file in memory.
+class ByteStream {
+public:
+    explicit ByteStream(QIODevice& device) : m_device(device), m_block(std::make_unique<char[]>(kBlockBytes)) {}
+
+    // The next byte, or -1 at the end of the file.
+    int next()
+    {
+        if (m_at == m_end && !refill())
+            return -1;
+        return static_cast<unsigned char>(m_block[m_at++]);
+    }
+
+    // False when the file ends first.
+    bool skip(qint64 count)
+    {
+        while (count > 0) {
+            if (m_at == m_end && !refill())
+                return false;
+            const qint64 step = std::min(count, m_end - m_at);
+            m_at += step;
+            count -= step;
+        }
+        return true;
+    }
+
+private:
+    bool refill()
+    {
+        m_at = 0;
+        m_end = std::max<qint64>(0, m_device.read(m_block.get(), kBlockBytes));
+        return m_end > 0;
+    }
+
+    static constexpr qint64 kBlockBytes = 64 * 1024;
+    QIODevice& m_device;
+    std::unique_ptr<char[]> m_block;
+    qint64 m_at = 0;
+    qint64 m_end = 0;
+};
+
+// What walking a file's structure found: nothing to say, or the reason the
+// file is refused.
+using StructureFault = std::optional<QString>;
+
+QString cutShort(const char* format, qint64 size)
+{
+    return QStringLiteral("file %1 tidak lengkap (%2 byte, terpotong sebelum penanda akhirnya).")
+        .arg(QLatin1String(format), QString::number(size));
+}
+
+// Walks a JPEG's markers the way libjpeg reads them, without decoding.
+// libjpeg decodes every scan of a progressive picture over the whole
+// picture, and accepts any number of them; Qt's reader exposes no limit, so
+// the scans are counted here. libjpeg also makes up the end of a file cut
+// short (only a warning, which Qt's reader passes over), so the file must
+// reach its end-of-image marker.
+StructureFault jpegFault(QIODevice& file)
+{
+    ByteStream in(file);
+    if (in.next() != 0xFF || in.next() != 0xD8)
+        return std::nullopt; // no JPEG start: the reader says what it is
+    int scans = 0;
+    for (;;) {
+        int c = in.next();
+        if (c < 0)
+            return cutShort("JPEG", file.size());
+        // Entropy-coded data, or stray bytes that libjpeg skips as well.
+        if (c != 0xFF)
+            continue;
+        do
+            c = in.next();
+        while (c == 0xFF); // fill bytes
+        if (c < 0)
+            return cutShort("JPEG", file.size());
+        constexpr int kStuffedZero = 0x00, kTem = 0x01, kRst0 = 0xD0, kRst7 = 0xD7, kSoi = 0xD8, kEoi = 0xD9,
+                      kSos = 0xDA;
+        if (c == kStuffedZero || c == kTem || (c >= kRst0 && c <= kRst7) || c == kSoi)
+            continue; // no length follows
+        if (c == kEoi)
+            return std::nullopt;
+        const int high = in.next();
+        const int low = in.next();
+        if (low < 0)
+            return cutShort("JPEG", file.size());
+        if (c == kSos && ++scans > QImageDecoder::kMaxJpegScans) {
+            return QStringLiteral("file JPEG memuat lebih dari %1 scan; gambar biasa memuat paling banyak belasan.")
+                .arg(QImageDecoder::kMaxJpegScans);
+        }
+        // The length counts its own two bytes; libjpeg skips nothing more
+        // when it says less.
+        if (!in.skip(std::max(high << 8 | low, 2) - 2))
+            return cutShort("JPEG", file.size());
+    }
+}
+
+// Walks a GIF's blocks up to its trailer. Qt's reader shows a picture cut
+// short with its missing rows left blank, and reports success.
+StructureFault gifFault(QIODevice& file)
+{
+    ByteStream in(file);
+    std::array<int, 13> head{};
+    for (int& b : head)
+        b = in.next();
+    if (head[0] != 'G' || head[1] != 'I' || head[2] != 'F')
+        return std::nullopt; // no GIF signature: the reader says what it is
+    if (head[12] < 0)
+        return cutShort("GIF", file.size());
+    const auto colourTableBytes = [](int flags) { return (flags & 0x80) ? 3 << ((flags & 7) + 1) : 0; };
+    const auto skipSubBlocks = [&in] {
+        for (;;) {
+            const int size = in.next();
+            if (size < 0)
+                return false;
+            if (size == 0)
+                return true;
+            if (!in.skip(size))
+                return false;
+        }
+    };
+    if (!in.skip(colourTableBytes(head[10])))
+        return cutShort("GIF", file.size());
+    constexpr int kExtension = 0x21, kImage = 0x2C, kTrailer = 0x3B;
+    for (;;) {
+        const int introducer = in.next();
+        bool whole = false;
+        if (introducer == kTrailer) {
+            return std::nullopt;
+        } else if (introducer == kExtension) {
+            whole = in.next() >= 0 && skipSubBlocks();
+        } else if (introducer == kImage) {
+            if (!in.skip(8))
+                return cutShort("GIF", file.size());
+            const int flags = in.next();
+            // The colour table, then the LZW code size before the data.
+            whole = flags >= 0 && in.skip(colourTableBytes(flags) + 1) && skipSubBlocks();
+        } else if (introducer >= 0) {
+            return std::nullopt; // no block: the reader decides
+        }
+        if (!whole)
+            return cutShort("GIF", file.size());
+    }
+}
+
+// Refuses a JPEG or GIF whose structure shows it cut short or, for a JPEG,
+// too costly to decode, before any decoding.
+void checkStructure(const std::string& fileName, const QString& path, const QByteArray& format)
+{
+    const bool jpeg = format == "jpeg";
+    if (!jpeg && format != "gif")
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // the reader reports it
+    if (const StructureFault fault = jpeg ? jpegFault(file) : gifFault(file))
+        fail(fileName, *fault);
+}
+
 } // namespace
 
 QImage QImageDecoder::readImage(const std::string& fileName)
@@ -123,8 +287,10 @@ QImage QImageDecoder::readImage(const std::string& fileName)
     const QSize declared = reader.size();
     if (declared.isValid())
         checkSize(fileName, declared);
-    if (reader.format() == "bmp")
+    const QByteArray format = reader.format();
+    if (format == "bmp")
         checkBitmapLength(fileName, path);
+    checkStructure(fileName, path, format);
 
     QImage image;
     if (!reader.read(&image))
@@ -132,6 +298,57 @@ QImage QImageDecoder::readImage(const std::string& fileName)
     // Formats that declare no size up front are checked once decoded.
     checkSize(fileName, image.size());
     return image;
+}
+
+namespace {
+
+// A file as it was when it was decoded. The name as asked is part of it, as
+// the messages name the file that way.
+struct FileIdentity {
+    std::string name;
+    QString canonicalPath;
+    qint64 size = 0;
+    QDateTime modified;
+    QDateTime changed; // also changes when a file is put in place with an old time
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct DecodedFile {
+    FileIdentity file;
+    QImage picture;
+    std::string error; // empty when the picture was read
+};
+
+std::mutex g_decodedMutex;
+std::optional<DecodedFile> g_decoded;
+
+} // namespace
+
+QImage QImageDecoder::readImageOnce(const std::string& fileName)
+{
+    const QString path = QString::fromStdString(fileName);
+    // Not kept: whether the file can be opened at all.
+    checkFile(fileName, path);
+    const QFileInfo info(path);
+    const QString canonicalPath = info.canonicalFilePath();
+    if (canonicalPath.isEmpty())
+        return readImage(fileName); // gone: the reader says so
+    FileIdentity file{fileName, canonicalPath, info.size(), info.lastModified(), info.metadataChangeTime()};
+
+    const std::lock_guard lock(g_decodedMutex);
+    if (!g_decoded || !(g_decoded->file == file)) {
+        g_decoded.reset(); // the previous picture goes before the next is decoded
+        DecodedFile decoded{std::move(file), {}, {}};
+        try {
+            decoded.picture = readImage(fileName);
+        } catch (const ImageError& e) {
+            decoded.error = e.what();
+        }
+        g_decoded = std::move(decoded);
+    }
+    if (!g_decoded->error.empty())
+        throw ImageError(g_decoded->error);
+    return g_decoded->picture;
 }
 
 DecodedImage QImageDecoder::decode(const std::string& fileName) { return fromImage(readImage(fileName)); }

@@ -212,7 +212,10 @@ void ChooserWindow::FormShow()
     const QString logoFile = QString::fromStdString(m_host.form.text(ctl::edImgLogo));
     if (logoFile.isEmpty())
         return;
-    const QImage picture = QImageDecoder::readImage(logoFile.toStdString()); // throws with a message for the operator
+    // Decoded once per file, not at each showing; throws with a message for the operator.
+    const QImage picture = QImageDecoder::readImageOnce(logoFile.toStdString());
+    if (picture.cacheKey() == m_logo.cacheKey())
+        return;
     m_logo = picture;
     Image1->setPixmap(QPixmap::fromImage(m_logo.scaled(300, 59, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     ImageLogo->setPixmap(QPixmap::fromImage(m_logo));

@@ -63,7 +63,8 @@ public:
     // How long the last receipt is followed in the spooler.
     static constexpr std::chrono::seconds kFollowLimit{15};
 
-    // Sets jml_garis and reloads the logo picture; runs on every showing.
+    // Sets jml_garis and takes the picture of the logo file, decoded once per
+    // file; runs on every showing.
     void FormShow();
     // Runs the shown model into memory with the current values and shows it;
     // says whether the logo is wider than the paper.

@@ -1,13 +1,20 @@
 #include "core/qimagedecoder.h"
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +62,86 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+QByteArray encoded(const QImage& picture, const char* format, bool progressive = false)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    return buffer.data();
+}
+
+// A picture with detail everywhere, so that most of a compressed file is
+// pixel data.
+QImage pattern(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x * y) % 256));
+    return picture;
+}
+
+// A GIF of black and white stripes, written by hand as Qt writes no GIF: its
+// LZW codes are three bits wide, with a clear code before every two pixels so
+// that the width never grows. The comment goes in an extension block first.
+QByteArray gifStripes(int width, int height, const QByteArray& comment = {})
+{
+    QByteArray out("GIF89a");
+    const auto le16 = [&out](int v) {
+        out.append(char(v & 0xff));
+        out.append(char(v >> 8));
+    };
+    le16(width);
+    le16(height);
+    out.append("\x81\x00\x00", 3);                             // a global table of four colours
+    out.append("\x00\x00\x00\xff\xff\xff\x00\x00\x00\x00\x00\x00", 12);
+    if (!comment.isEmpty())
+        out += "\x21\xfe" + QByteArray(1, char(comment.size())) + comment + QByteArray(1, '\0');
+    out.append(',');
+    le16(0);
+    le16(0);
+    le16(width);
+    le16(height);
+    out.append('\0');
+    out.append('\2'); // LZW minimum code size: clear = 4, end = 5
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 code) {
+        bits |= code << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            codes.append(char(bits & 0xff));
+    };
+    for (int i = 0; i < width * height; ++i) {
+        if (i % 2 == 0)
+            put(4);
+        put(quint32(i % width / 2 % 2));
+    }
+    put(5);
+    if (count > 0)
+        codes.append(char(bits & 0xff));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        out += QByteArray(1, char(block.size())) + block;
+    }
+    out.append('\0');
+    out.append(';');
+    return out;
+}
+
+// Throws or not, with the message named in the failure.
+std::optional<std::string> refusal(const QString& path)
+{
+    try {
+        QImageDecoder().decode(path.toStdString());
+        return std::nullopt;
+    } catch (const ImageError& e) {
+        return std::string(e.what());
+    }
 }
 
 } // namespace
@@ -181,5 +268,134 @@ TEST(QImageDecoder, CutBitmapsAreRefused)
         // Bytes past the promised end do no harm.
         writeFile(dir.filePath("longer.bmp"), bytes + "trailing");
         EXPECT_EQ(QImageDecoder().decode(dir.filePath("longer.bmp").toStdString()).width, 40);
+    }
+}
+
+// Qt's JPEG and GIF readers report success for a file cut short: libjpeg
+// only warns and Qt's GIF reader stops, and the missing part was printed
+// white. Such files are refused like a cut bitmap or PNG.
+TEST(QImageDecoder, CutPicturesAreRefusedWholeOnesRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage picture = pattern(96, 64);
+    const QByteArray jpeg = encoded(picture, "jpeg");
+    // An end-of-image marker inside a comment segment does not end the file.
+    const QByteArray commentedJpeg = jpeg.left(2) + QByteArray("\xff\xfe\x00\x06x\xff\xd9x", 8) + jpeg.mid(2);
+    const QByteArray gif = gifStripes(96, 64);
+    struct Case {
+        const char* name;
+        QByteArray whole;
+        std::vector<qsizetype> cutTo;
+        std::string reason; // of the cut file
+    };
+    const std::vector<Case> cases = {
+        {"bitmap.bmp", encoded(picture, "bmp"), {}, "tidak lengkap ("},
+        {"picture.png", encoded(picture, "png"), {}, "Unable to read image data"},
+        {"baseline.jpg", jpeg, {jpeg.size() - 1}, "file JPEG tidak lengkap ("},
+        {"progressive.jpg", encoded(picture, "jpeg", true), {}, "file JPEG tidak lengkap ("},
+        {"commented.jpg", commentedJpeg, {}, "file JPEG tidak lengkap ("},
+        {"stripes.gif", gif, {gif.size() - 1}, "file GIF tidak lengkap ("},
+        {"commented.gif", gifStripes(96, 64, QByteArray(40, ';')), {}, "file GIF tidak lengkap ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString whole = dir.filePath(c.name);
+        writeFile(whole, c.whole);
+        const std::optional<std::string> wholeRefused = refusal(whole);
+        EXPECT_FALSE(wholeRefused) << *wholeRefused;
+        // Bytes after the end do no harm.
+        writeFile(whole, c.whole + "trailing");
+        const std::optional<std::string> trailingRefused = refusal(whole);
+        EXPECT_FALSE(trailingRefused) << *trailingRefused;
+
+        std::vector<qsizetype> lengths = c.cutTo;
+        lengths.push_back(c.whole.size() / 3);
+        for (const qsizetype length : lengths) {
+            const QString cut = dir.filePath(QStringLiteral("cut-") + c.name);
+            writeFile(cut, c.whole.left(length));
+            const std::optional<std::string> message = refusal(cut);
+            if (!message) {
+                ADD_FAILURE() << "cut to " << length << " of " << c.whole.size() << " bytes was decoded";
+                continue;
+            }
+            EXPECT_EQ(message->rfind("Gambar \"" + cut.toStdString() + "\" tidak dapat dibaca: ", 0), 0u) << *message;
+            EXPECT_NE(message->find(c.reason), std::string::npos) << *message;
+            if (c.reason.find("tidak lengkap") != std::string::npos) {
+                EXPECT_NE(message->find("(" + std::to_string(length) + " byte"), std::string::npos) << *message;
+            }
+        }
+    }
+}
+
+// libjpeg decodes each scan of a progressive JPEG over the whole picture: a
+// file of a megabyte with its last scan repeated thirty thousand times took
+// forty seconds, then printed.
+TEST(QImageDecoder, JpegsWithMoreScansThanTheBoundAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray jpeg = encoded(pattern(16, 16), "jpeg", true);
+    const QByteArray sos("\xff\xda", 2);
+    const qsizetype lastScan = jpeg.lastIndexOf(sos);
+    const qsizetype end = jpeg.size() - 2; // the end-of-image marker
+    ASSERT_TRUE(lastScan > 0 && jpeg.mid(end) == "\xff\xd9");
+    const int written = int(jpeg.count(sos));
+    ASSERT_GT(written, 1) << "a progressive file";
+    const auto withScans = [&](int scans) {
+        return jpeg.left(end) + jpeg.mid(lastScan, end - lastScan).repeated(scans - written) + jpeg.mid(end);
+    };
+    const QString path = dir.filePath("scans.jpg");
+    for (const int scans : {written, QImageDecoder::kMaxJpegScans}) {
+        writeFile(path, withScans(scans));
+        const std::optional<std::string> message = refusal(path);
+        EXPECT_FALSE(message) << scans << " scans: " << *message;
+    }
+    for (const int scans : {QImageDecoder::kMaxJpegScans + 1, 30000}) {
+        writeFile(path, withScans(scans));
+        const std::optional<std::string> message = refusal(path);
+        if (!message) {
+            ADD_FAILURE() << scans << " scans were decoded";
+            continue;
+        }
+        EXPECT_NE(message->find("lebih dari 64 scan"), std::string::npos) << *message;
+    }
+}
+
+TEST(QImageDecoder, AFileIsDecodedOnceUntilItChanges)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const QString path = dir.filePath("logo.bmp");
+    writeFile(path, encoded(picture, "bmp"));
+    const QImage first = QImageDecoder::readImageOnce(path.toStdString());
+    EXPECT_EQ(first.pixel(0, 0), 0xff000000);
+    EXPECT_EQ(QImageDecoder::readImageOnce(path.toStdString()).cacheKey(), first.cacheKey());
+
+    // Put in place with the same size and modification time, as a copy that
+    // keeps the times does: its change time tells it apart.
+    const QFileInfo before(path);
+    const QDateTime modified = before.lastModified();
+    picture.fill(Qt::white);
+    do {
+        writeFile(path, encoded(picture, "bmp"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    } while (QFileInfo(path).metadataChangeTime() == before.metadataChangeTime());
+    ASSERT_EQ(QFileInfo(path).size(), before.size());
+    EXPECT_EQ(QImageDecoder::readImageOnce(path.toStdString()).pixel(0, 0), 0xffffffff);
+
+    // A file that cannot be read says so each time it is asked for.
+    writeFile(path, encoded(picture, "bmp").chopped(1));
+    for (int i = 0; i < 2; ++i) {
+        try {
+            QImageDecoder::readImageOnce(path.toStdString());
+            ADD_FAILURE() << "a cut file was decoded";
+        } catch (const ImageError& e) {
+            EXPECT_NE(std::string(e.what()).find("tidak lengkap"), std::string::npos) << e.what();
+        }
     }
 }

@@ -203,6 +203,32 @@ TEST_F(ChooserTest, ShowingSetsLineLengthAndLoadsTheLogo)
     EXPECT_EQ(w.FormCetak().logoPicture().size(), QSize(3, 2));
 }
 
+// A logo used to be decoded again at every showing: a costly picture froze
+// the window each time the chooser opened.
+TEST_F(ChooserTest, TheLogoIsDecodedOncePerFile)
+{
+    MemoryPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const QString logoPath = dir.filePath("logo.png");
+    ASSERT_TRUE(picture.save(logoPath));
+    w.FormMain.setText("edImgLogo", logoPath.toStdString());
+    w.FormCetak().show();
+    const qint64 decoded = w.FormCetak().logoPicture().cacheKey();
+    w.FormCetak().hide();
+    w.FormCetak().show();
+    EXPECT_EQ(w.FormCetak().logoPicture().cacheKey(), decoded);
+    w.FormCetak().hide();
+
+    // Changed on disk: read again at the next showing.
+    picture = QImage(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(logoPath));
+    w.FormCetak().show();
+    EXPECT_EQ(w.FormCetak().logoPicture().size(), QSize(4, 2));
+}
+
 TEST_F(ChooserTest, FailingReceiptShowsTheErrorAndTheChooserStaysOpen)
 {
     MemoryPrinter printer({"Kasir"});
