@@ -87,6 +87,13 @@ float readLitres(const QString& text, const RegionalSettings& rs)
         return litres;
     if (tryReadDecimal(QString(text).replace(QLatin1Char('.'), QLatin1Char(',')), rs, litres))
         return litres;
+    // Where the system's decimal mark is neither of the two (U+066B in Arabic),
+    // the tries above read only whole numbers and that mark: "," and "." then
+    // stand for it, as each stands for the other above.
+    const QChar own = rs.decimalSeparator;
+    if (own != QLatin1Char(',') && own != QLatin1Char('.')
+        && tryReadDecimal(QString(text).replace(QLatin1Char(','), own).replace(QLatin1Char('.'), own), rs, litres))
+        return litres;
     return 0;
 }
 
@@ -111,18 +118,19 @@ std::int32_t readRupiah(const QString& text)
     return tryReadWhole(QString(text).remove(QLatin1Char('.')), amount) ? amount : 0;
 }
 
-QString formatRupiah(double value, const RegionalSettings& rs)
+QString formatRupiah(double value)
 {
     // std::round rounds halves away from zero; 'f' with no decimals then
-    // spells out the exact integer, however large.
+    // spells out the exact integer, however large, in ASCII digits under any
+    // locale. The grouping mark is "." whatever the system uses: readRupiah
+    // must read the amount back, and the printer must get plain ASCII.
     const double rounded = std::round(value);
     QString digits = QString::number(std::fabs(rounded), 'f', 0);
     for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
-        digits.insert(pos, rs.groupSeparator);
+        digits.insert(pos, QLatin1Char('.'));
     if (rounded < 0)
         digits.prepend(QLatin1Char('-'));
-    // The display form always groups with ".", whatever the locale uses.
-    return digits.replace(QLatin1Char(','), QLatin1Char('.'));
+    return digits;
 }
 
 double computeTotal(const QString& litres, const QString& price, const RegionalSettings& rs)
@@ -132,12 +140,12 @@ double computeTotal(const QString& litres, const QString& price, const RegionalS
 
 QString totalText(const QString& litres, const QString& price, const RegionalSettings& rs)
 {
-    return formatRupiah(computeTotal(litres, price, rs), rs);
+    return formatRupiah(computeTotal(litres, price, rs));
 }
 
-QString changeText(const QString& total, const QString& cash, const RegionalSettings& rs)
+QString changeText(const QString& total, const QString& cash)
 {
-    return formatRupiah(double(readRupiah(cash)) - double(readRupiah(total)), rs);
+    return formatRupiah(double(readRupiah(cash)) - double(readRupiah(total)));
 }
 
 } // namespace tanko

@@ -16,7 +16,8 @@ namespace tanko {
 bool tryReadDecimal(const QString& text, const RegionalSettings& rs, float& value);
 
 // Litres as typed: "12,35" and "12.35" both read as 12.35 whatever the
-// locale; anything unreadable is 0.
+// locale, and so does the locale's own decimal mark; digits are ASCII.
+// Anything unreadable is 0.
 float readLitres(const QString& text, const RegionalSettings& rs);
 
 // Leading blanks, optional sign, decimal digits, in the 32-bit range.
@@ -30,14 +31,15 @@ std::int32_t readPrice(const QString& text);
 // deliberately no retry with "," here.
 std::int32_t readRupiah(const QString& text);
 
-// Whole rupiah, halves away from zero, grouped in threes with ".".
-QString formatRupiah(double value, const RegionalSettings& rs);
+// Whole rupiah, halves away from zero, ASCII digits grouped in threes with
+// "." under every locale.
+QString formatRupiah(double value);
 
 // Price times single-precision litres, kept in double.
 double computeTotal(const QString& litres, const QString& price, const RegionalSettings& rs);
 QString totalText(const QString& litres, const QString& price, const RegionalSettings& rs);
 
 // Cash minus total, both read from their rupiah texts.
-QString changeText(const QString& total, const QString& cash, const RegionalSettings& rs);
+QString changeText(const QString& total, const QString& cash);
 
 } // namespace tanko

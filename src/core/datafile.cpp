@@ -1,5 +1,6 @@
 #include "core/datafile.h"
 
+#include "core/datafolder.h"
 #include "core/fileio.h"
 
 #include <QDir>
@@ -129,6 +130,8 @@ bool loadDataFile(const QString& path, IFormEditor& form, QString* error)
 
 QString dataFilePath(const QString& dataFolder)
 {
+    if (dataFolder.isEmpty())
+        return {};
     return QDir(dataFolder).filePath(QString::fromLatin1(kDataFileName));
 }
 
@@ -156,12 +159,22 @@ bool copyReplacing(const QString& from, const QString& to, QString* error)
 
 bool saveReceiptData(const QString& dataFolder, const IFormValues& form, QString* error)
 {
+    if (dataFolder.isEmpty()) {
+        if (error)
+            *error = QString::fromLatin1(kNoDataFolder);
+        return false;
+    }
     return writeDataFile(dataFilePath(dataFolder), serializeForm(form), error);
 }
 
 LoadResult loadReceiptData(const QString& dataFolder, IFormEditor& form, const std::string& firstPrinter,
                            QString* error)
 {
+    if (dataFolder.isEmpty()) {
+        if (error)
+            *error = QString::fromLatin1(kNoDataFolder);
+        return LoadResult::CreateFailed;
+    }
     const QString path = dataFilePath(dataFolder);
     if (!QFileInfo::exists(path) && !writeDataFile(path, defaultDataLines(firstPrinter), error))
         return LoadResult::CreateFailed;

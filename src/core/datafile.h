@@ -47,6 +47,7 @@ void applyStartupState(IFormEditor& form, const std::vector<std::string>& printe
 // unread. On failure the form is untouched and error (if given) says why.
 bool loadDataFile(const QString& path, IFormEditor& form, QString* error);
 
+// Empty for an empty folder (no data folder at all, kNoDataFolder).
 QString dataFilePath(const QString& dataFolder);
 
 // Writes whole or not at all: a temporary file in the same folder replaces

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -39,12 +40,29 @@ bool isInstalledProgramFolder(const QString& folder)
 
 QString userDataFolder()
 {
+#ifdef Q_OS_WIN
     // The location follows the application's name.
     const QString own = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QCoreApplication::setApplicationName(own);
     return folder;
+#else
+    // Not QStandardPaths: it takes a relative XDG_DATA_HOME as it is (a folder
+    // under wherever the program was started) and, without HOME, the root.
+    const auto absolute = [](const char* variable) {
+        const QString value = QFile::decodeName(qgetenv(variable));
+        return QDir::isAbsolutePath(value) ? value : QString();
+    };
+    QString base = absolute("XDG_DATA_HOME");
+    if (base.isEmpty()) {
+        const QString home = absolute("HOME");
+        if (home.isEmpty())
+            return {};
+        base = home + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(base + QLatin1Char('/') + QString::fromLatin1(kProgramName));
+#endif
 }
 
 DataFolder locateDataFolder()
@@ -58,13 +76,15 @@ bool prepareDataFolder(const DataFolder& folder)
 {
     if (folder.besideProgram)
         return true;
+    if (folder.path.isEmpty())
+        return false;
     return QDir().mkpath(QDir(folder.path).filePath(QStringLiteral("tkodata")));
 }
 
 QString resolveDataFile(const QString& name, const QString& dataFolder)
 {
     const bool bare = !name.isEmpty() && QFileInfo(name).fileName() == name && name != QLatin1String("-");
-    if (!bare || QFileInfo::exists(name))
+    if (!bare || QFileInfo::exists(name) || dataFolder.isEmpty())
         return name;
     return QDir(dataFolder).filePath(name);
 }

@@ -23,8 +23,19 @@ DataFolder chooseDataFolder(const QString& programFolder, bool programFolderWrit
 // mount counts as not writable, whoever asks).
 bool isWritableFolder(const QString& folder);
 
-// Qt's application data location for the program's name, whatever the name
-// of the running program (~/.local/share/TANKO for tanko and tanko-struk).
+// Why a data file has no folder: the program's folder was not writable and
+// there is no user folder either (see userDataFolder). An empty data folder
+// stands for this case; it never means the current folder.
+inline constexpr char kNoDataFolder[] =
+    "No folder for the data files: the program's folder is not writable, and neither XDG_DATA_HOME nor HOME "
+    "names an absolute folder.";
+
+// The user's data folder for the program's name, whatever the name of the
+// running program. On Windows Qt's application data location (under
+// %APPDATA%); elsewhere $XDG_DATA_HOME/TANKO, else ~/.local/share/TANKO
+// (the same for tanko and tanko-struk). A relative XDG_DATA_HOME or HOME is
+// ignored, as the XDG rule says: it would depend on the current folder.
+// Empty when there is no absolute folder to use.
 QString userDataFolder();
 
 // The rule applied to this process: the executable's folder, unless it is not
@@ -35,11 +46,13 @@ DataFolder locateDataFolder();
 
 // Creates the user's data folder and its "tkodata" folder when they are
 // missing; the folder beside the executable is left as the operator keeps it.
-// Returns false when they cannot be made (saving then reports the failure).
+// Returns false when they cannot be made, or there is no folder (saving then
+// reports the failure).
 bool prepareDataFolder(const DataFolder& folder);
 
 // A data file named on a command line: a bare name that is not in the current
-// folder ("defdata.str") is taken from the data folder; anything else as given.
+// folder ("defdata.str") is taken from the data folder, when there is one;
+// anything else as given.
 QString resolveDataFile(const QString& name, const QString& dataFolder);
 
 } // namespace tanko

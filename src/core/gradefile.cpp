@@ -1,5 +1,6 @@
 #include "core/gradefile.h"
 
+#include "core/datafolder.h"
 #include "core/fileio.h"
 
 #include <QDir>
@@ -119,6 +120,8 @@ GradeCells designGradeCells()
 
 QString gradeFilePath(const QString& dataFolder)
 {
+    if (dataFolder.isEmpty())
+        return {};
     return QDir(dataFolder).filePath(QString::fromLatin1(kGradeFileName));
 }
 
@@ -232,6 +235,10 @@ bool loadGradeFile(const QString& path, GradeCells& cells, QString* error)
 
 bool saveGradeFile(const QString& path, const GradeCells& cells, QString* error)
 {
+    if (path.isEmpty()) {
+        setError(error, QString::fromLatin1(kNoDataFolder));
+        return false;
+    }
     QByteArray bytes;
     GradeCells readBack;
     QString readError;

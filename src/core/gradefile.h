@@ -32,6 +32,7 @@ using GradeCells = std::array<std::array<QString, kGradeColumns>, kGradeRows>;
 // The cells of the table as designed, used until the file has been read.
 GradeCells designGradeCells();
 
+// Empty for an empty folder (no data folder at all); saving there fails.
 QString gradeFilePath(const QString& dataFolder);
 
 // A cell's text as the file can hold it. XML cannot carry control

@@ -24,7 +24,9 @@ QChar separatorOf(const QString& pattern, QChar fallback)
             seenField = true;
             continue;
         }
-        if (seenField && !ch.isSpace())
+        // Direction marks (Arabic patterns put one before each "/") are
+        // not separators.
+        if (seenField && !ch.isSpace() && ch.category() != QChar::Other_Format)
             return ch;
     }
     return fallback;

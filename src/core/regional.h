@@ -10,6 +10,8 @@ namespace tanko {
 
 struct RegionalSettings {
     QChar decimalSeparator = QLatin1Char('.');
+    // The system's own grouping mark; amounts are never written with it (a
+    // rupiah amount always groups with ".").
     QChar groupSeparator = QLatin1Char(',');
     QChar dateSeparator = QLatin1Char('/');
     QChar timeSeparator = QLatin1Char(':');

@@ -58,4 +58,19 @@ FormTable defaultReceiptData()
     return form;
 }
 
+void KeptValues::keep(std::string_view control, const std::string& value, std::string shown)
+{
+    std::optional<Kept>& slot = m_kept[fieldIndex(control, true)];
+    if (shown == value)
+        slot.reset();
+    else
+        slot = Kept{value, std::move(shown)};
+}
+
+std::string KeptValues::value(std::string_view control, std::string shown) const
+{
+    const std::optional<Kept>& slot = m_kept[fieldIndex(control, true)];
+    return slot && slot->shown == shown ? slot->value : shown;
+}
+
 } // namespace tanko

@@ -30,6 +30,31 @@ std::int32_t feedSetting(const ReceiptContext& ctx)
     return lines;
 }
 
+// Refuses a receipt whose edit texts together exceed the bound, naming the
+// longest one: that is the one to shorten.
+void checkTextLength(const ReceiptContext& ctx)
+{
+    std::size_t total = 0;
+    const FormField* longest = nullptr;
+    std::size_t longestBytes = 0;
+    for (const FormField& field : formFields()) {
+        if (field.kind != FieldKind::Edit)
+            continue;
+        const std::size_t bytes = ctx.form.text(field.name).size();
+        total += bytes;
+        if (bytes > longestBytes) {
+            longest = &field;
+            longestBytes = bytes;
+        }
+    }
+    if (total <= kMaxReceiptTextBytes)
+        return;
+    throw SettingError("Teks struk terlalu panjang: " + std::to_string(total) + " byte (boleh sampai "
+                       + std::to_string(kMaxReceiptTextBytes) + " byte). Teks terpanjang: " + std::string(longest->name)
+                       + " (baris " + std::to_string(longest->line) + " file data), " + std::to_string(longestBytes)
+                       + " byte.");
+}
+
 } // namespace
 
 void sendReceiptTrailer(ReceiptContext& ctx)
@@ -51,6 +76,7 @@ void runReceiptDocument(ReceiptContext& ctx, const std::function<void()>& body)
     ISsESCPOSPrintBitmapPtr encoder;
     // An impossible setting prints nothing rather than part of a receipt.
     feedSetting(ctx);
+    checkTextLength(ctx);
     ctx.printer.beginDoc(kReceiptTitle);
     try {
         sendLogoBlock(ctx, encoder);

@@ -246,9 +246,8 @@ QCheckBox* TFormMain::checkBox(std::string_view control) const
 
 std::string TFormMain::text(std::string_view control) const
 {
-    if (control == ctl::cbxPrinter)
-        return m_ui.cbxPrinter->currentText().toStdString();
-    return edit(control)->text().toStdString();
+    const QString shown = control == ctl::cbxPrinter ? m_ui.cbxPrinter->currentText() : edit(control)->text();
+    return m_kept.value(control, shown.toStdString());
 }
 
 bool TFormMain::checked(std::string_view control) const
@@ -266,11 +265,15 @@ void TFormMain::setText(std::string_view control, const std::string& value)
         m_ui.cbxPrinter->setCurrentIndex(index);
         if (index < 0)
             m_ui.cbxPrinter->setEditText(text);
+        m_kept.keep(control, value, m_ui.cbxPrinter->currentText().toStdString());
         return;
     }
     QLineEdit* e = edit(control);
     e->setText(text);
     e->setCursorPosition(0); // show the start of a long value, as typed ones are read
+    // Bytes that are not UTF-8 show as replacement characters; the field
+    // keeps them for printing and saving until the operator changes it.
+    m_kept.keep(control, value, e->text().toStdString());
 }
 
 void TFormMain::setChecked(std::string_view control, bool value)
@@ -311,7 +314,7 @@ void TFormMain::edf1literChange()
 
 void TFormMain::edf1tunaiChange()
 {
-    m_ui.edf1kembali->setText(changeText(m_ui.edf1total->text(), m_ui.edf1tunai->text(), m_regional));
+    m_ui.edf1kembali->setText(changeText(m_ui.edf1total->text(), m_ui.edf1tunai->text()));
 }
 
 void TFormMain::edf2literChange()

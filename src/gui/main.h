@@ -42,7 +42,9 @@ public:
     ~TFormMain() override;
 
     // Controls by component name: edits and the printer box by text, check
-    // boxes by state. Unknown names throw std::logic_error.
+    // boxes by state. Unknown names throw std::logic_error. A text set with
+    // bytes that are not UTF-8 shows them as replacement characters, and
+    // text() gives the bytes as set until the control's text is changed.
     std::string text(std::string_view control) const override;
     bool checked(std::string_view control) const override;
     void setText(std::string_view control, const std::string& value) override;
@@ -128,6 +130,7 @@ private:
     bool m_shownOnce = false;
 
     tanko::MainControls m_ui;
+    tanko::KeptValues m_kept; // values set that the controls cannot show as they are
     QMenu* PopupMenu1 = nullptr; // bbtnMenu, or a right click outside the edits
     QFileDialog* OpenPictureDialog1 = nullptr;
     std::unique_ptr<tanko::DataFileCommands> m_dataFile;

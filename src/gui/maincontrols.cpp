@@ -1,5 +1,6 @@
 #include "gui/maincontrols.h"
 
+#include "core/fileio.h"
 #include "core/settingkeys.h"
 #include "engine/formvalues.h"
 #include "gui/gradetable.h"
@@ -25,6 +26,8 @@ namespace tanko {
 namespace {
 
 constexpr int kEditHeight = 23;
+// No value of a data file is longer than the file may be.
+constexpr int kLongestValue = int(kMaxDataFileBytes);
 constexpr int kCaptionGap = 3;
 
 enum class Page { Format1, Format2, Seting };
@@ -203,6 +206,9 @@ void createMainControls(QWidget& window, MainControls& c)
         auto* e = new QLineEdit(pageWidget(spec.page));
         e->setObjectName(qs(spec.name));
         e->setGeometry(spec.left, spec.top, spec.width, kEditHeight);
+        // QLineEdit cuts every text to 32767 characters, also one set by the
+        // program: a value of a data file is shown whole.
+        e->setMaxLength(kLongestValue);
         if (const int max = field.typingLimit; max > 0) {
             e->setValidator(new TypingLengthValidator(max, e));
             // The validator cannot refuse typing into a text that is already
@@ -246,6 +252,7 @@ void createMainControls(QWidget& window, MainControls& c)
     c.cbxPrinter->setEditable(true);
     c.cbxPrinter->setInsertPolicy(QComboBox::NoInsert); // Enter must not add typed names to the list
     c.cbxPrinter->setGeometry(216, 360, 288, kEditHeight);
+    c.cbxPrinter->lineEdit()->setMaxLength(kLongestValue);
     c.Label2 = new QLabel(QStringLiteral("Printer yang digunakan :"), c.tabSeting);
     c.Label2->setObjectName(QStringLiteral("Label2"));
     c.Label2->setBuddy(c.cbxPrinter);

@@ -21,6 +21,33 @@ RegionalSettings american()
     return RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
+// Systems whose separators differ from the rupiah form in every way that
+// matters: decimal ",", "." or Arabic U+066B; grouping ",", ".", a narrow
+// no-break space, a right single quote or Arabic U+066C; digits of another
+// script.
+struct NamedLocale {
+    const char* name;
+    QLocale locale;
+};
+
+const NamedLocale kLocales[] = {
+    {"C", QLocale(QLocale::C)},
+    {"id_ID", QLocale(QLocale::Indonesian, QLocale::Indonesia)},
+    {"fr_FR", QLocale(QLocale::French, QLocale::France)},
+    {"de_CH", QLocale(QLocale::German, QLocale::Switzerland)},
+    {"ar_EG", QLocale(QLocale::Arabic, QLocale::Egypt)},
+    {"en_US", QLocale(QLocale::English, QLocale::UnitedStates)},
+};
+
+bool isPlainAscii(const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() > 0x7e || ch.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(RegionalSettings, SeparatorsComeFromTheLocale)
@@ -40,14 +67,27 @@ TEST(RegionalSettings, SeparatorsComeFromTheLocale)
     EXPECT_EQ(de.timeSeparator, QLatin1Char(':'));
 }
 
-// Every example must come out the same under both usual separator styles.
+TEST(RegionalSettings, DirectionMarksAreNoSeparators)
+{
+    // "d", U+200F, "/", "M", U+200F, "/", "yyyy": the right-to-left mark
+    // before each "/" is not the separator.
+    const RegionalSettings ar = RegionalSettings::fromLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    EXPECT_EQ(ar.dateSeparator, QLatin1Char('/'));
+    EXPECT_EQ(ar.timeSeparator, QLatin1Char(':'));
+    EXPECT_EQ(tanggalText(QDateTime(QDate(2018, 5, 10), QTime(13, 9)), ar), QStringLiteral("10/05/2018"));
+}
+
+// Every example must come out the same under every system's separators.
 struct TotalCase {
     const char* litres;
     const char* price;
     const char* total;
 };
 
-class TotalUnderLocale : public ::testing::TestWithParam<RegionalSettings> {};
+class TotalUnderLocale : public ::testing::TestWithParam<NamedLocale> {
+protected:
+    RegionalSettings rs() const { return RegionalSettings::fromLocale(GetParam().locale); }
+};
 
 TEST_P(TotalUnderLocale, Examples)
 {
@@ -80,7 +120,7 @@ TEST_P(TotalUnderLocale, Examples)
         {"2", "3000000000", "0"},             // price outside 32 bits
     };
     for (const TotalCase& c : cases)
-        EXPECT_EQ(totalText(QString::fromUtf8(c.litres), QString::fromUtf8(c.price), GetParam()),
+        EXPECT_EQ(totalText(QString::fromUtf8(c.litres), QString::fromUtf8(c.price), rs()),
                   QString::fromUtf8(c.total))
             << "litres \"" << c.litres << "\", price \"" << c.price << "\"";
 }
@@ -99,24 +139,46 @@ TEST_P(TotalUnderLocale, ChangeReadsDotGroupingOnly)
         {"0", "0", "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(changeText(QString::fromUtf8(c.total), QString::fromUtf8(c.cash), GetParam()),
+        EXPECT_EQ(changeText(QString::fromUtf8(c.total), QString::fromUtf8(c.cash)),
                   QString::fromUtf8(c.change))
             << c.total << " / " << c.cash;
 }
 
-TEST_P(TotalUnderLocale, RupiahFormat)
+TEST_P(TotalUnderLocale, ReadsItsOwnTotalBack)
 {
-    EXPECT_EQ(formatRupiah(109915, GetParam()), QStringLiteral("109.915"));
-    EXPECT_EQ(formatRupiah(0, GetParam()), QStringLiteral("0"));
-    EXPECT_EQ(formatRupiah(-0.4, GetParam()), QStringLiteral("0"));
-    EXPECT_EQ(formatRupiah(-9915, GetParam()), QStringLiteral("-9.915"));
-    EXPECT_EQ(formatRupiah(1234567, GetParam()), QStringLiteral("1.234.567"));
-    EXPECT_EQ(formatRupiah(999.5, GetParam()), QStringLiteral("1.000"));
-    EXPECT_EQ(formatRupiah(123, GetParam()), QStringLiteral("123"));
+    // The total as the window writes it, then the change computed from it.
+    const QString total = totalText(QStringLiteral("12,35"), QStringLiteral("8.900"), rs());
+    EXPECT_EQ(total, QStringLiteral("109.915"));
+    EXPECT_EQ(changeText(total, QStringLiteral("150.000")), QStringLiteral("40.085"));
+    const QString big = totalText(QStringLiteral("1000"), QStringLiteral("1.234.567"), rs());
+    EXPECT_EQ(big, QStringLiteral("1.234.567.000"));
+    EXPECT_TRUE(isPlainAscii(big));
+    EXPECT_EQ(readRupiah(totalText(QStringLiteral("2"), QStringLiteral("-1.000"), rs())), -2000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, TotalUnderLocale, ::testing::Values(indonesian(), american()),
-                         [](const auto& info) { return info.index == 0 ? "id_ID" : "en_US"; });
+TEST_P(TotalUnderLocale, TheSystemsOwnDecimalMarkReadsToo)
+{
+    const QString ownMark = QString(rs().decimalSeparator);
+    EXPECT_EQ(totalText(QStringLiteral("12") + ownMark + QStringLiteral("35"), QStringLiteral("8.900"), rs()),
+              QStringLiteral("109.915"));
+    EXPECT_EQ(totalText(QStringLiteral("1") + ownMark + QStringLiteral("2") + ownMark + QStringLiteral("3"),
+                        QStringLiteral("1"), rs()),
+              QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TotalUnderLocale, ::testing::ValuesIn(kLocales),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Amounts, RupiahFormat)
+{
+    EXPECT_EQ(formatRupiah(109915), QStringLiteral("109.915"));
+    EXPECT_EQ(formatRupiah(0), QStringLiteral("0"));
+    EXPECT_EQ(formatRupiah(-0.4), QStringLiteral("0"));
+    EXPECT_EQ(formatRupiah(-9915), QStringLiteral("-9.915"));
+    EXPECT_EQ(formatRupiah(1234567), QStringLiteral("1.234.567"));
+    EXPECT_EQ(formatRupiah(999.5), QStringLiteral("1.000"));
+    EXPECT_EQ(formatRupiah(123), QStringLiteral("123"));
+}
 
 TEST(Amounts, LitresKeepSinglePrecisionInTheProduct)
 {

@@ -103,15 +103,89 @@ TEST_F(DataFolderTest, WritableFolders)
     EXPECT_FALSE(writable);
 }
 
-TEST_F(DataFolderTest, UserFolderIsTheApplicationDataLocationOfTanko)
+namespace {
+
+// Sets an environment variable (nullptr: unsets it) until the end of scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+TEST_F(DataFolderTest, UserFolderFollowsTheXdgRule)
 {
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("share")).toLocal8Bit());
+    const struct {
+        const char* xdgDataHome; // nullptr: not set
+        const char* home;
+        const char* expected; // empty: no folder
+    } cases[] = {
+        {"/data/share", "/home/op", "/data/share/TANKO"},
+        {"/data/share/", "/home/op", "/data/share/TANKO"},
+        {"/data/share", nullptr, "/data/share/TANKO"},
+        {nullptr, "/home/op", "/home/op/.local/share/TANKO"},
+        {"", "/home/op", "/home/op/.local/share/TANKO"},
+        {"rel", "/home/op", "/home/op/.local/share/TANKO"}, // relative: ignored
+        {"./share", "/home/op", "/home/op/.local/share/TANKO"},
+        {nullptr, "/", "/.local/share/TANKO"},
+        {"rel", nullptr, ""}, // no home at all: not the root, not the current folder
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {nullptr, "home/op", ""},
+    };
     const QString ownName = QCoreApplication::applicationName();
-    const QString folder = userDataFolder();
-    qputenv("XDG_DATA_HOME", saved);
-    EXPECT_EQ(folder, root.filePath(QStringLiteral("share/TANKO")));
+    for (const auto& c : cases) {
+        const ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+        const ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(userDataFolder(), QString::fromLatin1(c.expected))
+            << "XDG_DATA_HOME=" << (c.xdgDataHome ? c.xdgDataHome : "(unset)")
+            << " HOME=" << (c.home ? c.home : "(unset)");
+    }
     EXPECT_EQ(QCoreApplication::applicationName(), ownName) << "the program keeps its own name";
+}
+
+TEST_F(DataFolderTest, NoFolderAtAllIsSaidAndNothingLandsInTheCurrentFolder)
+{
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    const DataFolder none = chooseDataFolder(program(), false, QString());
+    EXPECT_FALSE(prepareDataFolder(none));
+
+    FormTable form;
+    applyStartupState(form);
+    QString error;
+    EXPECT_EQ(loadReceiptData(none.path, form, "", &error), LoadResult::CreateFailed);
+    EXPECT_EQ(error, QString::fromLatin1(kNoDataFolder));
+    EXPECT_EQ(form.text("edf1spbunomor"), "edf1spbunomor") << "nothing was read";
+    error.clear();
+    EXPECT_FALSE(saveReceiptData(none.path, form, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("HOME"))) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(saveGradeFile(gradeFilePath(none.path), designGradeCells(), &error));
+    EXPECT_EQ(error, QString::fromLatin1(kNoDataFolder));
+    EXPECT_EQ(resolveDataFile(QStringLiteral("defdata.str"), none.path), QStringLiteral("defdata.str"));
+
+    const QStringList left = QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    QDir::setCurrent(here);
+    EXPECT_EQ(left, QStringList{QStringLiteral("bin")});
 }
 
 TEST_F(DataFolderTest, BareDataFileNames)

@@ -1,13 +1,16 @@
 #include "core/printreceipt.h"
 
+#include "core/datafile.h"
 #include "engine/layout.h"
 #include "engine/memoryprinter.h"
+#include "engine/receiptframe.h"
 #include "core/qimagedecoder.h"
 #include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
 #include "support/escaped.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +83,33 @@ TEST(PrintReceipt, FailureClosesTheDocumentAndPropagates)
     EXPECT_THROW(printReceipt({&format1::CetakModelB, form, printer, state, std::nullopt, {}}), ConversionError);
     ASSERT_EQ(printer.documents().size(), 1u);
     EXPECT_TRUE(printer.documents().back().closed);
+}
+
+TEST(PrintReceipt, AMegabyteOfTextIsRefusedBeforeTheDocument)
+{
+    // The data file as a command reads it: line 20 holds 1,048,000 letters.
+    QTemporaryDir dir;
+    std::vector<std::string> lines = defaultDataLines("Kasir");
+    lines[19] = std::string(1048000, 'A');
+    const QString path = dir.filePath(QStringLiteral("long.str"));
+    QString error;
+    ASSERT_TRUE(writeDataFile(path, lines, &error)) << error.toStdString();
+    FormTable form;
+    applyStartupState(form);
+    ASSERT_TRUE(loadDataFile(path, form, &error)) << error.toStdString();
+    ASSERT_EQ(form.text(ctl::edf1keterangan1).size(), 1048000u);
+
+    for (const char* id : {"F1-A", "F2-A"}) {
+        MemoryPrinter printer;
+        PrintState state;
+        try {
+            printReceipt({findReceiptModel(id)->print, form, printer, state, std::nullopt, {}});
+            ADD_FAILURE() << id << " printed";
+        } catch (const SettingError& e) {
+            EXPECT_NE(std::string(e.what()).find("edf1keterangan1 (baris 20 file data), 1048000 byte"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(printer.documents().empty()) << id << ": the document was never begun";
+    }
 }

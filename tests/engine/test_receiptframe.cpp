@@ -1,5 +1,5 @@
 // The receipt frame as every layout shares it: what texts from the form may
-// carry to the printer, and the bound on the feed lines.
+// carry to the printer, and the bounds on the feed lines and on the texts.
 #include "engine/escpos.h"
 #include "engine/memoryprinter.h"
 #include "engine/printabletext.h"
@@ -121,5 +121,49 @@ TEST(ReceiptFrame, FeedAbove255IsRefusedBeforeTheDocument)
         EXPECT_NE(run.error.find("\"Printer feed\""), std::string::npos) << run.error;
         EXPECT_NE(run.error.find("255"), std::string::npos) << run.error;
         EXPECT_EQ(run.state.printfeed, -9) << "the counter is left alone";
+    }
+}
+
+TEST(ReceiptFrame, TextsBeyond64KiBAreRefusedBeforeTheDocument)
+{
+    const auto editBytes = [](const FormTable& form) {
+        std::size_t total = 0;
+        for (const FormField& field : formFields()) {
+            if (field.kind == FieldKind::Edit)
+                total += form.text(field.name).size();
+        }
+        return total;
+    };
+    const FormTable defaults = defaultReceiptData();
+    const std::size_t others = editBytes(defaults) - defaults.text(ctl::edf1keterangan3).size();
+
+    const struct {
+        const char* what;
+        std::size_t keterangan3;   // bytes in "edf1keterangan3"
+        std::size_t keterangan2;   // bytes in "edf1keterangan2"
+        const char* longest;       // named in the refusal; nullptr: printed
+    } cases[] = {
+        {"exactly the bound", kMaxReceiptTextBytes - others, 0, nullptr},
+        {"one byte more", kMaxReceiptTextBytes - others + 1, 0, "edf1keterangan3 (baris 22 file data)"},
+        {"65 KiB in one text", 65 * 1024, 0, "edf1keterangan3 (baris 22 file data)"},
+        {"two texts together, the longer named", 20 * 1024, 45 * 1024, "edf1keterangan2 (baris 21 file data)"},
+    };
+    for (const auto& c : cases) {
+        FormTable form = defaults;
+        form.setText(ctl::edf1keterangan3, std::string(c.keterangan3, 'A'));
+        form.setText(ctl::edf1keterangan2, std::string(c.keterangan2, 'B'));
+        FrameRun run;
+        run.print(form);
+        if (!c.longest) {
+            EXPECT_EQ(run.printer.documents().size(), 1u) << c.what;
+            EXPECT_EQ(run.error, "") << c.what;
+            continue;
+        }
+        EXPECT_TRUE(run.printer.documents().empty()) << c.what << ": nothing begun, nothing printed";
+        EXPECT_NE(run.error.find("Teks struk terlalu panjang: " + std::to_string(editBytes(form)) + " byte"),
+                  std::string::npos)
+            << run.error;
+        EXPECT_NE(run.error.find(c.longest), std::string::npos) << run.error;
+        EXPECT_NE(run.error.find("65536"), std::string::npos) << run.error;
     }
 }

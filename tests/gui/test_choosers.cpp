@@ -7,7 +7,9 @@
 #include "gui/windows.h"
 #include "spooler/cups/cupsprinter.h"
 #include "core/logo.h"
+#include "core/printreceipt.h"
 #include "receipts/models.h"
+#include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
 #include "support/expected_receipts.h"
 #include "support/rig.h"
@@ -244,6 +246,49 @@ TEST_F(ChooserTest, FailingReceiptShowsTheErrorAndTheChooserStaysOpen)
     ASSERT_EQ(printer.documents().size(), 1u);
     EXPECT_TRUE(printer.documents()[0].closed);
     EXPECT_EQ(printer.lastBytes(), joined(kModelBRows, 13)) << testrig::escaped(printer.lastBytes());
+}
+
+// The window prints a data file's texts as the command does: bytes that are
+// not UTF-8 as they are, and a receipt of too much text not at all.
+TEST_F(ChooserTest, PrintsTheDataFileAsTheCommandDoes)
+{
+    const QString file = dataFilePath(dir.path());
+    std::vector<std::string> lines = defaultDataLines("Kasir");
+    lines[2] = "JL. \xB0\xE9 LATIN1";
+    QString error;
+    ASSERT_TRUE(writeDataFile(file, lines, &error)) << error.toStdString();
+    const auto commandPrints = [&] {
+        FormTable form;
+        applyStartupState(form);
+        EXPECT_TRUE(loadDataFile(file, form, &error)) << error.toStdString();
+        MemoryPrinter memory;
+        PrintState state;
+        printReceipt({&format1::CetakModelA, form, memory, state, std::nullopt, {}});
+        return memory.lastBytes();
+    };
+
+    MemoryPrinter printer({"Kasir"});
+    TankoWindows& w = start(printer);
+    w.FormCetak().show();
+    w.FormCetak().rbtnModel[0]->setChecked(true);
+    auto shown = pressCetak(w.FormCetak());
+    EXPECT_TRUE(shown.empty()) << describe(shown);
+    ASSERT_EQ(printer.documents().size(), 1u);
+    EXPECT_NE(printer.lastBytes().find("JL. \xB0\xE9 LATIN1"), std::string::npos)
+        << testrig::escaped(printer.lastBytes());
+    EXPECT_EQ(testrig::escaped(printer.lastBytes()), testrig::escaped(commandPrints()));
+    w.FormCetak().hide();
+
+    // A megabyte in one text: refused before the document, as the command
+    // refuses it, and the text named.
+    w.FormMain.setText("edf1keterangan1", std::string(1048000, 'A'));
+    w.FormCetak().show();
+    shown = pressCetak(w.FormCetak());
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, "errorBox");
+    EXPECT_TRUE(shown[0].text.startsWith("Teks struk terlalu panjang")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains("edf1keterangan1 (baris 20 file data)")) << shown[0].text.toStdString();
+    EXPECT_EQ(printer.documents().size(), 1u) << "nothing more was begun";
 }
 
 TEST_F(ChooserTest, NoPrinterAtAllSaysHowToAddOne)

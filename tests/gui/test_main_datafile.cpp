@@ -120,6 +120,42 @@ TEST_F(MainWindowTest, OddFilesApplyByLineNumber)
     }
 }
 
+// What the window cannot show as it is (bytes that are not UTF-8) or could
+// not hold (a text past QLineEdit's 32767 characters) is kept: a field not
+// changed is saved with the bytes it was read with.
+TEST_F(MainWindowTest, FieldsNotChangedAreSavedAsRead)
+{
+    const std::string latin1 = "JL. \xB0\xE9 LATIN1";
+    const std::string megabyte(1048000, 'A');
+    std::vector<std::string> lines = defaultDataLines("Kasir");
+    lines[2] = latin1;
+    lines[19] = megabyte;
+    lines[26] = "--------"; // the marker as Save writes it
+    const QByteArray original = encodeDataLines(lines);
+    startWith(original);
+
+    // Each byte that is not UTF-8 shows as a replacement character.
+    EXPECT_EQ(find<QLineEdit>("edf1alamat1")->text(), QStringLiteral("JL. \uFFFD\uFFFD LATIN1"));
+    EXPECT_EQ(value("edf1alamat1"), latin1);
+    EXPECT_EQ(find<QLineEdit>("edf1keterangan1")->text().size(), 1048000);
+    EXPECT_EQ(value("edf1keterangan1"), megabyte);
+
+    auto shown = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Data telah disimpan"));
+    EXPECT_EQ(fileBytes(dataFile()), original);
+
+    // Once the operator changes the text, the edit's text is the value.
+    auto* edit = find<QLineEdit>("edf1alamat1");
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("X"));
+    EXPECT_EQ(value("edf1alamat1"), "JL. \xEF\xBF\xBD\xEF\xBF\xBD LATIN1X");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(value("edf1alamat1"), latin1) << "showing what was read again, it is what was read";
+    w->setText("edf1alamat1", "JL. BARU");
+    EXPECT_EQ(value("edf1alamat1"), "JL. BARU");
+}
+
 TEST_F(MainWindowTest, PrinterLineMatchesInstalledNamesWithoutCase)
 {
     startWith(dataFileWith({{55, "GUDANG"}}));
