@@ -616,6 +616,7 @@ TEST_F(ChooserTest, StatusLineSpeaksOnlyOfTheCurrentReceipt)
     printer.queuedReason = ""; // the spooler gave no reason
     ASSERT_TRUE(pressCetak(chooser).empty());
     EXPECT_EQ(outcomeOf(chooser).toStdString(), notFollowed);
+}
 
 // The same when the scheduler stops answering after the window came up with
 // its printers, as one stopped with SIGSTOP: the window reaches it through a
