@@ -259,21 +259,21 @@ void TFormMain::setText(std::string_view control, const std::string& value)
 {
     const QString text = qs(value);
     if (control == ctl::cbxPrinter) {
+        m_kept.keep(control, value, text.toStdString());
         // The installed printer of that name (any case), else the name as
         // typed text with no item selected.
         const int index = m_ui.cbxPrinter->findText(text, Qt::MatchFixedString);
         m_ui.cbxPrinter->setCurrentIndex(index);
         if (index < 0)
             m_ui.cbxPrinter->setEditText(text);
-        m_kept.keep(control, value, m_ui.cbxPrinter->currentText().toStdString());
         return;
     }
     QLineEdit* e = edit(control);
-    e->setText(text);
-    e->setCursorPosition(0); // show the start of a long value, as typed ones are read
     // Bytes that are not UTF-8 show as replacement characters; the field
     // keeps them for printing and saving until the operator changes it.
-    m_kept.keep(control, value, e->text().toStdString());
+    m_kept.keep(control, value, text.toStdString());
+    e->setText(text);
+    e->setCursorPosition(0); // show the start of a long value, as typed ones are read
 }
 
 void TFormMain::setChecked(std::string_view control, bool value)

@@ -155,7 +155,7 @@ TEST_F(DataFolderTest, UserFolderFollowsTheXdgRule)
     for (const auto& c : cases) {
         const ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
         const ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(userDataFolder(), QString::fromLatin1(c.expected))
+        EXPECT_EQ(userDataFolder().toStdString(), c.expected)
             << "XDG_DATA_HOME=" << (c.xdgDataHome ? c.xdgDataHome : "(unset)")
             << " HOME=" << (c.home ? c.home : "(unset)");
     }
