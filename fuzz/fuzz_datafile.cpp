@@ -1,52 +1,63 @@
-// Any bytes as a receipt data file, printed with each of the twelve layouts.
+// Any bytes as a receipt data file, read as the command reads one and
+// printed with each of the twelve layouts through printReceipt into memory.
 // One of the receipts, picked by the input's length, is also drawn as its
 // preview: drawing is slow under the checkers, and fuzz_preview covers the
 // preview on any bytes.
 #include "core/datafile.h"
 #include "core/preview.h"
-#include "engine/formfields.h"
-#include "engine/layout.h"
+#include "core/printreceipt.h"
+#include "engine/memoryprinter.h"
+#include "engine/paperprofile.h"
 #include "fuzz_support.h"
-#include "receipts/format1/format1.h"
-#include "receipts/format2/format2.h"
+#include "receipts/models.h"
 
-#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 
+namespace {
+
+QString g_file;
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::startQt();
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        std::abort();
+    g_file = QDir(folder.path()).filePath(QStringLiteral("data.tko"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    fuzz::writeFile(g_file, data, size);
     tanko::FormTable form;
     tanko::applyStartupState(form);
-    tanko::applyDataLines(tanko::splitDataLines(bytes, tanko::kFormFieldCount), form);
+    if (!tanko::loadDataFile(g_file, form, nullptr))
+        return 0; // refused unread (too large): the operator is told
 
-    std::size_t index = 0;
-    for (const auto* models : {&tanko::format1::format1Models(), &tanko::format2::format2Layouts()}) {
-        for (const auto& model : *models) {
-            const bool drawn = index++ % 12 == size % 12;
-            tanko::PrintState state{tanko::TryStrToInt(form.text(tanko::ctl::edJmlGaris)), 0};
-            fuzz::PaperRoll roll;
-            tanko::ReceiptContext ctx{form, roll, state, nullptr};
-            try {
-                model.print(ctx);
-            } catch (const std::exception&) {
-                // Invalid numbers and the paper running out are the
-                // operator's errors, reported as such.
-            }
-            if (roll.open())
-                std::abort(); // every document begun is closed, failure or not
-            if (drawn)
-                (void)tanko::renderReceiptPreview(roll.bytes(), tanko::paperDotsForLineLength(state.jml_garis));
+    const auto models = tanko::receiptModels();
+    for (std::size_t index = 0; index < models.size(); ++index) {
+        tanko::MemoryPrinter printer;
+        tanko::PrintState state;
+        try {
+            tanko::printReceipt({models[index].print, form, printer, state, std::nullopt, {}});
+        } catch (const std::exception&) {
+            // Invalid numbers and refused settings are the operator's
+            // errors, reported as such.
         }
+        const auto& documents = printer.documents();
+        if (documents.size() > 1 || (documents.size() == 1 && !documents.back().closed))
+            std::abort(); // one document a receipt, closed whether it failed or not
+        if (index == size % models.size() && !documents.empty())
+            (void)tanko::renderReceiptPreview(documents.back().bytes(), tanko::paperDotsForLineLength(state.jml_garis));
     }
     return 0;
 }

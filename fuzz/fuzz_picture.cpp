@@ -4,7 +4,6 @@
 #include "fuzz_support.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -28,12 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    {
-        QFile file(g_file);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-            std::abort();
-    }
+    fuzz::writeFile(g_file, data, size);
     try {
         const tanko::DecodedImage image = tanko::QImageDecoder().decode(g_file.toStdString());
         (void)tanko::encodeBitImage(tanko::bitmapDataFromPixels(image));

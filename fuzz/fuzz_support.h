@@ -1,14 +1,15 @@
 // Shared by the fuzz targets: a Qt application for fonts and image plugins,
-// and a printer that runs out of paper instead of memory.
+// and the input as a file for the readers that take a file name.
 #pragma once
 
-#include "engine/rawprinter.h"
-
+#include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
+#include <QString>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <string>
 
 namespace fuzz {
 
@@ -24,44 +25,13 @@ inline void startQt()
     static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// Keeps the bytes of one document, and refuses more than a receipt could ever
-// be, so an input asking for millions of feed lines ends quickly instead of
-// filling the memory (the layouts' own bounds are tested elsewhere).
-class PaperRoll : public tanko::IRawPrinter {
-public:
-    static constexpr std::size_t kMaxBytes = 1 << 20;
-
-    std::vector<std::string> printers() override { return {"roll"}; }
-    int printerIndex() override { return 0; }
-    void setPrinter(const std::string&) override {}
-    void beginDoc(std::string_view) override
-    {
-        if (m_open)
-            std::abort(); // a document begun twice is a fault of the frame
-        m_open = true;
-        m_bytes.clear();
-    }
-    void write(std::string_view bytes) override
-    {
-        if (!m_open)
-            std::abort(); // bytes outside a document
-        if (m_bytes.size() + bytes.size() > kMaxBytes)
-            throw tanko::PrinterError("paper out");
-        m_bytes += bytes;
-    }
-    void endDoc() override
-    {
-        if (!m_open)
-            std::abort();
-        m_open = false;
-    }
-
-    bool open() const { return m_open; }
-    const std::string& bytes() const { return m_bytes; }
-
-private:
-    bool m_open = false;
-    std::string m_bytes;
-};
+// Replaces the file's content with the input.
+inline void writeFile(const QString& path, const std::uint8_t* data, std::size_t size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        std::abort();
+}
 
 } // namespace fuzz

@@ -1,27 +1,31 @@
 #include "core/outputfile.h"
 
-#include "core/fileio.h"
+#include "core/platform/outputtarget.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace tanko {
 
 bool writeFileOrDevice(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isFile())
-        return writeFileAtomically(path, bytes, error);
-    // Unbuffered, so a failing write reports its own reason (no space on
-    // /dev/full, a reader that went away) instead of a later flush's.
-    QFile device(path);
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || device.write(bytes) != bytes.size()) {
+    const platform::OutputTarget target = platform::findOutputTarget(path);
+    if (!target.refusal.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), device.errorString());
+            *error = target.refusal;
         return false;
     }
-    return true;
+    switch (target.kind) {
+    case platform::OutputTarget::Kind::Folder:
+        if (error)
+            *error = QStringLiteral("%1: is a folder, not a file").arg(QDir::toNativeSeparators(target.path));
+        return false;
+    case platform::OutputTarget::Kind::Device:
+        return platform::writeIntoDevice(target, bytes, error);
+    case platform::OutputTarget::Kind::Absent:
+    case platform::OutputTarget::Kind::File:
+        break;
+    }
+    return platform::replaceFile(target.path, bytes, error);
 }
 
 } // namespace tanko

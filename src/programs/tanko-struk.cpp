@@ -11,19 +11,15 @@
 #include "core/outputfile.h"
 #include "core/preview.h"
 #include "core/printreceipt.h"
+#include "core/platform/outputtarget.h"
 #include "core/qimagedecoder.h"
 #include "receipts/models.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QtGlobal>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,13 +51,17 @@ const char* const kUsageText =
     "  --printer NAME     print to this printer instead of the one named in the data file\n"
     "  --output FILE      write the receipt's bytes to FILE instead of printing ('-' is standard output)\n"
     "  --preview FILE.png also write a picture of the printed receipt\n"
-    "  --wait[=SECONDS]   follow the job until the spooler has printed it (default 15 seconds)\n"
+    "  --wait[=SECONDS]   follow the job until the spooler has printed it (default 15 seconds;\n"
+    "                     not with --output)\n"
     "  --list-printers    list the spooler's printers, one a line\n"
-    "Exit status: 0 printed (with --wait: the spooler finished the job), 1 the receipt failed part-way\n"
-    "(what was sent before the failure is still printed or written) or, with --list-printers, the\n"
-    "spooler could not be asked, 2 usage error, unreadable data file or invalid setting (nothing\n"
-    "printed), 3 with --wait: the job was not seen to finish in time (still queued, aborted, cancelled\n"
-    "or no longer known to the spooler; the reason is on standard error).\n";
+    "Exit status:\n"
+    "  0  printed (with --wait: the spooler finished the job)\n"
+    "  1  the receipt failed part-way (what was sent before the failure is still printed or\n"
+    "     written), or the spooler could not be asked (also for --list-printers)\n"
+    "  2  usage error, unreadable data file or logo, or a setting that no receipt can be\n"
+    "     printed with, such as a Format 2 spacing that is not a number: nothing printed\n"
+    "  3  with --wait: the job was not seen to finish in time (still queued, aborted,\n"
+    "     cancelled or no longer known to the spooler; the reason is on standard error)\n";
 
 struct Options {
     bool listPrinters = false;
@@ -137,6 +137,7 @@ std::string valueOf(const std::vector<std::string>& args, std::size_t& i, const 
 Options parse(const std::vector<std::string>& args)
 {
     Options o;
+    bool bareWait = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--list-printers")
@@ -154,9 +155,10 @@ Options parse(const std::vector<std::string>& args)
             o.printer = valueOf(args, i, a, "--printer");
         else if (a == "--output" || a.rfind("--output=", 0) == 0)
             o.output = valueOf(args, i, a, "--output");
-        else if (a == "--wait")
+        else if (a == "--wait") {
             o.waitSeconds = kDefaultWaitSeconds;
-        else if (a.rfind("--wait=", 0) == 0) {
+            bareWait = true;
+        } else if (a.rfind("--wait=", 0) == 0) {
             const std::string value = a.substr(7);
             char* end = nullptr;
             const long seconds = std::strtol(value.c_str(), &end, 10);
@@ -167,7 +169,10 @@ Options parse(const std::vector<std::string>& args)
             o.preview = valueOf(args, i, a, "--preview");
         else if (a == "-" || a.empty() || a[0] != '-') {
             if (!o.dataFile.empty())
-                throw UsageError{"only one data file can be printed at a time"};
+                // "--wait 30 file" reads 30 as a data file.
+                throw UsageError{bareWait ? "only one data file can be printed at a time (a number of seconds "
+                                            "to wait is written --wait=SECONDS)"
+                                          : "only one data file can be printed at a time"};
             o.dataFile = a;
         } else
             throw UsageError{"unknown option " + a};
@@ -184,6 +189,9 @@ Options parse(const std::vector<std::string>& args)
         throw UsageError{"the data file is missing"};
     if (o.printer && o.output)
         throw UsageError{"--printer and --output exclude each other"};
+    // Nothing goes to the spooler with --output, so there is no job to follow.
+    if (o.waitSeconds && o.output)
+        throw UsageError{"--wait and --output exclude each other"};
     return o;
 }
 
@@ -281,6 +289,16 @@ int run(const Options& o)
         // Refused before the document was begun: nothing printed.
         report(e.what());
         return kUsage;
+    } catch (const tanko::ConversionError& e) {
+        // A number setting that is no number (Format 2's spacing) stops the
+        // layout before its document: nothing printed, as with the feed.
+        // Inside the document it is a failure part-way.
+        if (!printer.begun()) {
+            report(e.what());
+            return kUsage;
+        }
+        failure = e.what();
+        status = kPrintFailed;
     } catch (const std::exception& e) {
         failure = e.what();
         status = kPrintFailed;
@@ -316,22 +334,30 @@ int run(const Options& o)
     return status;
 }
 
+QtMessageHandler qtHandler = nullptr;
+
+// A command prints only its own messages, and writes them itself. Qt's
+// remarks about its surroundings (no XDG_RUNTIME_DIR for root, cron or a
+// service; a plugin's notes) are dropped; its critical and fatal messages
+// still go out.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    if (qtHandler)
+        qtHandler(type, context, message);
+    else
+        std::cerr << qFormatLogMessage(type, context, message).toStdString() << '\n';
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-#ifdef Q_OS_UNIX
+    qtHandler = qInstallMessageHandler(keepQtQuiet);
     // Started with standard output closed, the next file opened would get its
     // descriptor, and "--output -" would write the receipt into that file.
-    if (fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF) {
-        standardOutputClosed = true;
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0 && null != STDOUT_FILENO) {
-            dup2(null, STDOUT_FILENO);
-            close(null);
-        }
-    }
-#endif
+    standardOutputClosed = tanko::platform::reopenClosedStandardOutput();
     // No window is ever shown; fonts for the preview still need a GUI application.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

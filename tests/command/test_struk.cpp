@@ -171,13 +171,29 @@ TEST_F(StrukCommand, FailurePartWayWritesWhatWasSentAndExitsOne)
     EXPECT_NE(r.err.find("\"\" is an invalid integer"), std::string::npos) << r.err;
     EXPECT_EQ(testrig::escaped(readAll(QString::fromStdString(out))),
               testrig::escaped(joined(expected::modelBRows(), 13)));
+}
 
-    // A Format 2 spacing that is not a number stops before the document.
+// A setting that no receipt can be printed with is refused before the
+// document is begun, with or without the logo: nothing printed, exit 2, as
+// for the feed (FeedAbove255IsRefusedBeforeAnythingIsWritten).
+TEST_F(StrukCommand, SettingThatStopsTheReceiptBeforeItBeginsExitsTwo)
+{
     const std::string none = path("none.bin").toStdString();
-    const Result f2 = run({"--model", "F2-A", "--output", none, dataFile({{56, "x"}})});
-    EXPECT_EQ(f2.status, 1);
-    EXPECT_NE(f2.err.find("\"x\" is an invalid integer"), std::string::npos) << f2.err;
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {{"--model", "F2-A", "--output", none, dataFile({{56, "x"}}, "x.tko")}, "\"x\" is an invalid integer"},
+        {{"--model", "F2-D", "--logo", "--output", none, dataFile({{56, ""}}, "empty.tko")},
+         "\"\" is an invalid integer"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[1] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(none))) << c.args[1];
+    }
 }
 
 TEST_F(StrukCommand, UsageErrorsExitTwoAndWriteNothing)
@@ -198,6 +214,9 @@ TEST_F(StrukCommand, UsageErrorsExitTwoAndWriteNothing)
         {"--list-printers", "--wait"},
         {"--model", "F1-A", "--wait=0", "--output", out, data},
         {"--model", "F1-A", "--wait=abc", "--output", out, data},
+        // --output makes no spooler job that --wait could follow.
+        {"--model", "F1-A", "--wait", "--output", out, data},
+        {"--model", "F1-A", "--output", out, "--wait=5", data},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -212,6 +231,12 @@ TEST_F(StrukCommand, UsageErrorsExitTwoAndWriteNothing)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--list-printers"), std::string::npos);
     EXPECT_NE(help.out.find("--wait"), std::string::npos);
+
+    // A number after a space is read as a second data file: the message
+    // names the form that works.
+    const Result spaced = run({"--model", "F1-B", "--wait", "30", data});
+    EXPECT_EQ(spaced.status, 2);
+    EXPECT_NE(spaced.err.find("--wait=SECONDS"), std::string::npos) << spaced.err;
 }
 
 // What cannot be a data file or a logo is refused before it is read: a pipe
@@ -563,5 +588,136 @@ TEST_F(StrukCommand, WaitSaysWhenTheJobWasCancelledOrForgotten)
         EXPECT_EQ(r.status, 3) << c.queue << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.queue << ": " << r.err;
         EXPECT_EQ(r.err.find("processing-to-stop-point"), std::string::npos) << r.err;
+    }
+}
+
+// As root, --output into a sticky folder everyone may write to: a link that
+// another user put there would choose the file root writes. Such a link is
+// refused and its target left alone, whatever fs.protected_symlinks says;
+// the operator's own links, the folder owner's and links elsewhere are
+// followed as the system follows them.
+TEST_F(StrukCommand, OutputRefusesAnotherUsersLinkInASharedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t kOther = 65534;
+    const std::string data = dataFile();
+    const std::string receipt = joined(expected::modelBRows());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("theirs"));
+    ASSERT_EQ(::chmod(path("shared").toUtf8().constData(), 01777), 0);
+    ASSERT_EQ(::chmod(path("theirs").toUtf8().constData(), 01777), 0);
+    ASSERT_EQ(::chown(path("theirs").toUtf8().constData(), kOther, kOther), 0);
+    {
+        QFile victim(path("victim"));
+        ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+        victim.write("keep");
+    }
+    const auto link = [&](const char* name, const QString& target, uid_t owner) {
+        const QByteArray at = path(name).toUtf8();
+        EXPECT_EQ(::symlink(target.toUtf8().constData(), at.constData()), 0) << name;
+        EXPECT_EQ(::lchown(at.constData(), owner, owner), 0) << name;
+        return at.toStdString();
+    };
+
+    struct Case {
+        const char* link;
+        const char* target; // in the test's folder
+        uid_t owner;
+        const char* refused; // the link the message names; null when followed
+    };
+    const Case cases[] = {
+        {"shared/victim.bin", "victim", kOther, "shared/victim.bin"},   // an existing file of root's
+        {"shared/planted.bin", "planted", kOther, "shared/planted.bin"}, // a file root would create
+        {"shared/mine.bin", "mine", 0, nullptr},                         // the operator's own link
+        {"shared/chain.bin", "shared/victim.bin", 0, "shared/victim.bin"}, // own link to another's
+        {"theirs/owner.bin", "owners", kOther, nullptr},                 // the folder owner's link
+        {"elsewhere.bin", "elsewhere", kOther, nullptr},                 // not a shared folder
+    };
+    for (const Case& c : cases) {
+        const std::string at = link(c.link, path(c.target), c.owner);
+        const Result r = run({"--model", "F1-B", "--output", at, data});
+        const std::string target = readAll(path(c.target));
+        if (!c.refused) {
+            EXPECT_EQ(r.status, 0) << c.link << ": " << r.err;
+            EXPECT_EQ(testrig::escaped(target), testrig::escaped(receipt)) << c.link;
+        } else {
+            EXPECT_EQ(r.status, 1) << c.link;
+            EXPECT_NE(r.err.find(path(c.refused).toStdString() + ": is a symbolic link of another user"),
+                      std::string::npos) << c.link << ": " << r.err;
+            EXPECT_NE(r.err.find("not followed"), std::string::npos) << c.link << ": " << r.err;
+        }
+        struct stat st {};
+        EXPECT_EQ(::lstat(at.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.link << " is no longer a link";
+    }
+    EXPECT_EQ(readAll(path("victim")), "keep");
+    EXPECT_FALSE(QFile::exists(path("planted")));
+}
+
+// A command prints only its own messages: nothing of Qt's when the session's
+// variables are missing (root, cron, a service), with fonts and pictures used.
+TEST_F(StrukCommand, SuccessPrintsNothingOnStandardError)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const Result r = run({"--model", "F1-B", "--logo", "--output", path("ok.bin").toStdString(), "--preview",
+                          path("ok.png").toStdString(), dataFile()});
+    if (!runtime.isNull())
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+namespace {
+
+// Runs of white space (line ends of a wrapped paragraph) as one space, and
+// the manual page's "\-" as "-".
+std::string flattened(std::string text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-')
+            continue;
+        const bool blank = text[i] == ' ' || text[i] == '\n' || text[i] == '\t';
+        if (!blank || out.empty() || out.back() != ' ')
+            out += blank ? ' ' : text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+// --help, the manual page and the README name the same options and exit
+// statuses, and give the same status for a setting no receipt can be
+// printed with.
+TEST_F(StrukCommand, HelpManualPageAndReadmeAgree)
+{
+    const Result help = run({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::map<std::string, std::string> documents = {
+        {"--help", flattened(help.out)},
+        {"manual page", flattened(readAll(QStringLiteral(TANKO_SOURCE_DIR "/packaging/tanko-struk.1.in")))},
+        {"README", flattened(readAll(QStringLiteral(TANKO_SOURCE_DIR "/README.md")))},
+    };
+    for (const char* option : {"--model", "--logo", "--printer", "--output", "--preview", "--wait", "--list-printers"})
+        for (const auto& [name, text] : documents)
+            EXPECT_NE(text.find(option), std::string::npos) << name << " lacks " << option;
+
+    // Each status as its list writes it, after the list's heading.
+    const std::map<std::string, std::pair<std::string, std::string>> list = {
+        {"--help", {"Exit status:", " % "}}, {"manual page", {".SH EXIT STATUS", ".B % "}}, {"README", {"Exit status:", "- % "}}};
+    for (const auto& [name, text] : documents) {
+        const auto& [heading, item] = list.at(name);
+        std::vector<std::size_t> at = {text.find(heading)};
+        ASSERT_NE(at.back(), std::string::npos) << name;
+        for (const char status : {'0', '1', '2', '3'}) {
+            std::string marker = item;
+            marker[marker.find('%')] = status;
+            at.push_back(text.find(marker, at.back()));
+            ASSERT_NE(at.back(), std::string::npos) << name << " lacks exit status " << status;
+        }
+        const std::size_t setting = text.find("a setting that no receipt can be printed with", at[3]);
+        EXPECT_LT(setting, at[4]) << name << " does not give status 2 for a setting";
     }
 }
