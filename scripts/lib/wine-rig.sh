@@ -42,6 +42,11 @@ wine_rig_start() {
     return 1
   fi
 
+  # wine 8 does not register its own fonts in a new prefix: Qt would fall
+  # back to a serif face, or draw boxes. Copied, Tahoma is found as on Windows.
+  mkdir -p "$WINE_RIG_PREFIX/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/*.ttf "$WINE_RIG_PREFIX/drive_c/windows/Fonts/" 2>/dev/null
+
   # The anchor owns wine's desktop process, with stdio going nowhere, so that
   # no test's pipe is held open by it after the test has ended.
   ready=$WINE_RIG_PREFIX/anchor.ready

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace tanko {
 
@@ -20,7 +21,21 @@ DataFolder chooseDataFolder(const QString& programFolder, bool programFolderWrit
 bool isWritableFolder(const QString& folder)
 {
     const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
+    if (!info.isDir())
+        return false;
+#ifdef Q_OS_WIN
+    // Windows keeps the right to write in access lists that QFileInfo does not
+    // read (every folder under Program Files looks writable): try it. The
+    // tests of the installed program cannot take that right away under wine,
+    // so they say the folder is read-only.
+    if (qEnvironmentVariableIntValue("TANKO_TEST_PROGRAM_FOLDER_READONLY") == 1
+        && QFileInfo(QCoreApplication::applicationDirPath()) == info)
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("tanko-write-test-XXXXXX.tmp")));
+    return probe.open();
+#else
+    return info.isWritable();
+#endif
 }
 
 namespace {

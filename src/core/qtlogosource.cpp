@@ -1,5 +1,7 @@
 #include "core/qtlogosource.h"
 
+#include "core/platform/interruptcleanup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
@@ -7,8 +9,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,55 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 namespace tanko {
 
 namespace {
 
 constexpr char kBitmapName[] = "tmpimg.bmp";
-
-// The folder and its bitmap as fixed C strings, for the signal handler: it
-// may only make async-signal-safe calls, so nothing is built there.
-char g_folderPath[4096];
-char g_bitmapPath[sizeof g_folderPath + sizeof kBitmapName];
-
-extern "C" void removeFolderAndReraise(int signal)
-{
-    const int savedErrno = errno;
-    ::unlink(g_bitmapPath);
-    ::rmdir(g_folderPath);
-    errno = savedErrno;
-    // The handler was reset on entry: the signal ends the process as usual
-    // once this handler returns.
-    ::raise(signal);
-}
-
-// An interrupted or terminated program would otherwise leave the folder and
-// a bitmap of up to some megabytes behind, as the destructor of the static
-// folder runs only at a normal exit. A signal the program already handles
-// or ignores is left alone.
-void removeFolderOnSignals(const QString& folder)
-{
-    const QByteArray folderBytes = QFile::encodeName(folder);
-    const QByteArray bitmapBytes = QFile::encodeName(QDir(folder).filePath(QLatin1String(kBitmapName)));
-    if (std::size_t(folderBytes.size()) >= sizeof g_folderPath
-        || std::size_t(bitmapBytes.size()) >= sizeof g_bitmapPath)
-        return;
-    std::memcpy(g_folderPath, folderBytes.constData(), std::size_t(folderBytes.size()) + 1);
-    std::memcpy(g_bitmapPath, bitmapBytes.constData(), std::size_t(bitmapBytes.size()) + 1);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction current {};
-        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
-            continue;
-        struct sigaction handler {};
-        handler.sa_handler = removeFolderAndReraise;
-        sigemptyset(&handler.sa_mask);
-        handler.sa_flags = SA_RESETHAND;
-        ::sigaction(signal, &handler, nullptr);
-    }
-}
-
 
 // The colour the bitmap file holds for a pixel of a 32-bit picture: it drops
 // alpha, so a fully transparent pixel is stored as white.
@@ -263,7 +219,11 @@ QString QtLogoSource::temporaryFolder()
         throw std::runtime_error("Folder sementara untuk logo tidak dapat dibuat: "
                                  + folder.errorString().toStdString());
     }
-    static const bool guarded = (removeFolderOnSignals(folder.path()), true);
+    // An interrupted program would otherwise leave the folder and a bitmap of
+    // some megabytes behind: the static folder is removed only at a normal exit.
+    static const bool guarded = (platform::removeOnInterrupt(
+                                     folder.path(), QDir(folder.path()).filePath(QLatin1String(kBitmapName))),
+                                 true);
     (void)guarded;
     return folder.path();
 }

@@ -19,7 +19,9 @@
 
 #include <optional>
 #include <stdexcept>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace tanko {
 
@@ -260,33 +262,30 @@ void ChooserWindow::print(ReceiptRoutine routine)
 
 namespace {
 
-ReceiptRoutine routineOf(const char* id)
+// The radio buttons follow the registry: its captions, in its order, at the
+// places each chooser was designed with (one row per model).
+ChooserDesign designFor(QString caption, std::span<const ReceiptModel> models, std::span<const QPoint> places,
+                        int previewTop, int initiallyChecked)
 {
-    if (const ReceiptModel* model = findReceiptModel(id))
-        return model->print;
-    throw std::logic_error(std::string("no layout ") + id);
+    ChooserDesign d{std::move(caption), {}, previewTop, initiallyChecked};
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const QPoint place = i < places.size() ? places[i] : places.back() + QPoint(0, 24 * int(i + 1 - places.size()));
+        d.models.push_back({QString::fromUtf8(models[i].caption), place, models[i].print});
+    }
+    return d;
 }
 
 ChooserDesign format1Design()
 {
-    ChooserDesign d{QStringLiteral("Pilih Model Cetak #Format-1"), {}, 88, -1};
-    const int tops[] = {88, 113, 137, 161, 185, 209, 233, 256};
-    const char* ids[] = {"F1-A", "F1-B", "F1-C", "F1-D", "F1-E", "F1-F", "F1-G", "F1-H"};
-    for (int i = 0; i < 8; ++i)
-        d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), QPoint(328, tops[i]),
-                            routineOf(ids[i])});
-    return d;
+    static constexpr QPoint places[] = {{328, 88},  {328, 113}, {328, 137}, {328, 161},
+                                        {328, 185}, {328, 209}, {328, 233}, {328, 256}};
+    return designFor(QStringLiteral("Pilih Model Cetak #Format-1"), format1Models(), places, 88, -1);
 }
 
 ChooserDesign format2Design()
 {
-    ChooserDesign d{QStringLiteral("Pilih Model Cetak #Format-2"), {}, 93, 0};
-    const QPoint positions[] = {{328, 88}, {328, 113}, {328, 137}, {329, 160}};
-    const auto layouts = format2Models();
-    for (std::size_t i = 0; i < 4; ++i)
-        d.models.push_back({QStringLiteral("Struk Model %1").arg(QChar(static_cast<char16_t>(u'A' + i))), positions[i],
-                            layouts[i].print});
-    return d;
+    static constexpr QPoint places[] = {{328, 88}, {328, 113}, {328, 137}, {329, 160}};
+    return designFor(QStringLiteral("Pilih Model Cetak #Format-2"), format2Models(), places, 93, 0);
 }
 
 } // namespace

@@ -364,8 +364,17 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     std::vector<std::string> args;
+#ifdef Q_OS_WIN
+    // The command line as typed (UTF-16), not as the ANSI code page can hold
+    // it: file and printer names keep every character.
+    const QStringList typed = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < typed.size(); ++i)
+        args.emplace_back(typed[i].toStdString());
+#else
+    // The bytes as given: a file name need not be valid UTF-8.
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
+#endif
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsageText;
         return kOk;

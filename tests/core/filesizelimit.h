@@ -1,7 +1,17 @@
 // Makes writes beyond a size fail for the whole process while in scope. Works
-// for root too, unlike read-only files or folders.
+// for root too, unlike read-only files or folders. Windows has no such limit:
+// there active() is false and the tests that need it are skipped.
 #pragma once
 
+#ifdef _WIN32
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long) {}
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return false; }
+};
+#else
 #include <csignal>
 #include <sys/resource.h>
 
@@ -30,3 +40,9 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };
+#endif
+
+// Skips the rest of a test where the limit cannot be set.
+#define TANKO_REQUIRE_FILE_SIZE_LIMIT(limit)                                                                  \
+    if (!(limit).active())                                                                                     \
+    GTEST_SKIP() << "no limit on file sizes here"

@@ -1,6 +1,7 @@
 #include "core/datafile.h"
 #include "core/fileio.h"
 #include "core/filesizelimit.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
-#include <sys/stat.h>
 
 using namespace tanko;
 
@@ -245,7 +246,7 @@ TEST_F(DataFolder, FailedWriteKeepsThePreviousFileWhole)
     QString error;
     {
         FileSizeLimit limit(1024); // the new file outgrows this part-way
-        ASSERT_TRUE(limit.active());
+        TANKO_REQUIRE_FILE_SIZE_LIMIT(limit);
         EXPECT_FALSE(saveReceiptData(dir.path(), form, &error));
     }
     EXPECT_FALSE(error.isEmpty());
@@ -260,7 +261,7 @@ TEST_F(DataFolder, FailedWriteKeepsThePreviousFileWhole)
 TEST_F(DataFolder, WhatIsNoDataFileIsRefusedUnread)
 {
     const QString pipe = dir.filePath("pipe.tko");
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const bool havePipe = testfs::makeFifo(pipe);
     // Placeholders in a name stay as they are, not filled with the numbers.
     const QString big = dir.filePath("big%1%2.tko");
     ASSERT_TRUE(writeBytes(big, QByteArray(kMaxDataFileBytes + 1, '\n')));
@@ -268,12 +269,12 @@ TEST_F(DataFolder, WhatIsNoDataFileIsRefusedUnread)
         QString file;
         const char* reason;
     };
-    const Case cases[] = {
-        {pipe, "not a regular file"},
-        {QStringLiteral("/dev/zero"), "not a regular file"},
+    std::vector<Case> cases = {
         {dir.path(), "is a folder"},
         {big, "too large (1048577 bytes; at most 1048576 bytes are read)"},
     };
+    if (havePipe) // and a device: systems with FIFOs have /dev/zero
+        cases.insert(cases.end(), {{pipe, "not a regular file"}, {QStringLiteral("/dev/zero"), "not a regular file"}});
     for (const Case& c : cases) {
         FormTable form = distinctForm();
         QString error;
@@ -298,7 +299,8 @@ TEST_F(DataFolder, WhatIsNoDataFileIsRefusedUnread)
 
 TEST_F(DataFolder, StartupRefusesAPipeAsTheDataFile)
 {
-    ASSERT_EQ(mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    if (!testfs::makeFifo(path()))
+        GTEST_SKIP() << "no FIFOs here";
     FormTable form = distinctForm();
     QString error;
     EXPECT_EQ(loadReceiptData(dir.path(), form, "Kasir", &error), LoadResult::Refused);

@@ -3,6 +3,7 @@
 #include "core/datafile.h"
 #include "core/datafolder.h"
 #include "core/gradefile.h"
+#include "support/special_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace tanko;
 
@@ -98,8 +98,8 @@ TEST_F(DataFolderTest, WritableFolders)
     ASSERT_TRUE(QFile::setPermissions(program(), readOnly));
     const bool writable = isWritableFolder(program());
     QFile::setPermissions(program(), readOnly | QFile::WriteOwner);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into a read-only folder; run as an ordinary user to check that case";
+    if (!testfs::permissionsApply())
+        GTEST_SKIP() << "permission bits do not hold this process back (root, or Windows); run as an ordinary user to check that case";
     EXPECT_FALSE(writable);
 }
 

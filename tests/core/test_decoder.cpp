@@ -1,4 +1,5 @@
 #include "core/qimagedecoder.h"
+#include "support/special_files.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -16,8 +17,6 @@
 #include <optional>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tanko;
 
@@ -190,7 +189,7 @@ TEST(QImageDecoder, UnreadablePicturesNameTheFileAndTheReason)
     writeFile(dir.filePath("huge.png"), declaredPng(40000, 40000));
     writeFile(dir.filePath("wide.png"), declaredPng(5792, 1));
     writeFile(dir.filePath("heavy.png"), declaredPng(3000, 3000));
-    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
+    const bool havePipe = testfs::makeFifo(dir.filePath("pipe.png"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
     writeFile(dir.filePath("locked.png"), declaredPng(1, 1));
     QFile::setPermissions(dir.filePath("locked.png"), QFileDevice::WriteOwner);
@@ -206,10 +205,11 @@ TEST(QImageDecoder, UnreadablePicturesNameTheFileAndTheReason)
         {dir.filePath("huge.png"), {"40000 x 40000", "4096"}},
         {dir.filePath("wide.png"), {"5792 x 1", "4096"}},
         {dir.filePath("heavy.png"), {"3000 x 3000", "16 MiB"}},
-        {dir.filePath("pipe.png"), {"bukan file biasa"}},
         {dir.filePath("folder.png"), {"folder"}},
     };
-    if (geteuid() != 0) // root reads it anyway
+    if (havePipe)
+        cases.push_back({dir.filePath("pipe.png"), {"bukan file biasa"}});
+    if (testfs::permissionsApply()) // root reads it anyway
         cases.push_back({dir.filePath("locked.png"), {"Permission denied"}});
     for (const auto& c : cases) {
         const std::string file = c.file.toStdString();

@@ -1,5 +1,6 @@
 #include "core/gradefile.h"
 #include "core/filesizelimit.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <map>
 
-#include <sys/stat.h>
 #include <ostream>
 
 using namespace tanko;
@@ -299,9 +299,10 @@ TEST(GradeFile, LoadAndSave)
     // A pipe would block the window; a huge file would fill the memory.
     const GradeCells before = cells;
     ASSERT_TRUE(QFile::remove(path));
-    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    EXPECT_FALSE(loadGradeFile(path, cells, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    if (testfs::makeFifo(path)) {
+        EXPECT_FALSE(loadGradeFile(path, cells, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    }
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(writeBytes(path, gridDocument(QByteArray(1024 * 1024, ' '))));
     EXPECT_FALSE(loadGradeFile(path, cells, &error));
@@ -322,7 +323,7 @@ TEST(GradeFile, FailedSaveKeepsThePreviousFile)
     QString error;
     {
         FileSizeLimit limit(2048); // fewer bytes than the document, more than the buffer
-        ASSERT_TRUE(limit.active());
+        TANKO_REQUIRE_FILE_SIZE_LIMIT(limit);
         EXPECT_FALSE(saveGradeFile(path, big, &error));
     }
     EXPECT_EQ(readAll(path), previous);

@@ -5,7 +5,7 @@
 
 #include "gui/jobfollower.h"
 #include "gui/windows.h"
-#include "spooler/cups/cupsprinter.h"
+#include "spooler/systemprinter.h"
 #include "core/logo.h"
 #include "core/printreceipt.h"
 #include "receipts/models.h"
@@ -329,7 +329,7 @@ TEST_F(ChooserTest, ModelBWithLogoReachesTheCapturePrinter)
 {
     TANKO_REQUIRE_RIG();
     const std::string queue = testrig::capturePrinters().at(0);
-    CupsPrinter printer;
+    SystemPrinter printer;
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", queue);
     const std::size_t before = testrig::captureCount(queue);
@@ -361,7 +361,7 @@ TEST_F(ChooserTest, Format2FromTheSettingsPageThroughTheScheduler)
 {
     TANKO_REQUIRE_RIG();
     const std::string queue = testrig::capturePrinters().at(1);
-    CupsPrinter printer;
+    SystemPrinter printer;
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", queue);
     showPageOf(w.FormMain, "tabSeting");
@@ -398,7 +398,7 @@ TEST_F(ChooserTest, EveryFormat1ModelPrintsFromTheChooserAsOneJob)
 {
     TANKO_REQUIRE_RIG();
     const std::string queue = testrig::capturePrinters().at(0);
-    CupsPrinter printer;
+    SystemPrinter printer;
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", queue);
     w.FormMain.setChecked("cbxAutoCut", true);
@@ -438,6 +438,7 @@ QString outcomeOf(ChooserWindow& chooser)
 
 } // namespace
 
+#ifndef _WIN32 // CUPS's own scheduler, stopped or switched off
 // The receipt is followed while the window goes on: the print button returns
 // at once with the receipt on its way, and the word comes later.
 TEST_F(ChooserTest, ChooserSaysWhatBecameOfTheReceipt)
@@ -445,7 +446,7 @@ TEST_F(ChooserTest, ChooserSaysWhatBecameOfTheReceipt)
     TANKO_REQUIRE_RIG();
     testrig::SwitchablePrinter queue("tanko-test-follow-gui");
     ASSERT_TRUE(queue.ready());
-    CupsPrinter printer;
+    SystemPrinter printer;
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", queue.name());
     w.FormCetak().show();
@@ -497,6 +498,7 @@ TEST_F(ChooserTest, SchedulerThatNeverAnswersIsReportedWhenPrinting)
     EXPECT_FALSE(shown[0].text.contains("Tambahkan printer")) << shown[0].text.toStdString();
     EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), "");
 }
+#endif
 
 namespace {
 
@@ -618,6 +620,7 @@ TEST_F(ChooserTest, StatusLineSpeaksOnlyOfTheCurrentReceipt)
     EXPECT_EQ(outcomeOf(chooser).toStdString(), notFollowed);
 }
 
+#ifndef _WIN32 // a CUPS scheduler that stops answering
 // The same when the scheduler stops answering after the window came up with
 // its printers, as one stopped with SIGSTOP: the window reaches it through a
 // link that the test then turns to a silent one.
@@ -643,6 +646,7 @@ TEST_F(ChooserTest, SchedulerThatStopsAnsweringIsAskedOncePerPress)
     EXPECT_TRUE(shown[0].text.contains("tidak menjawab dalam 1 detik")) << shown[0].text.toStdString();
     EXPECT_FALSE(shown[0].text.contains("Tambahkan printer")) << shown[0].text.toStdString();
 }
+#endif
 
 // An empty printer name (the data file of a first start on a spooler without
 // printers) is the spooler's default printer, as for tanko-struk, and not

@@ -261,7 +261,7 @@ TEST_F(GradeTableTest, FailedSaveKeepsTheFileAndTheTable)
     std::vector<ShownModal> shown;
     {
         FileSizeLimit limit(1024);
-        ASSERT_TRUE(limit.active());
+        TANKO_REQUIRE_FILE_SIZE_LIMIT(limit);
         shown = withModals([&] { QTest::keyClick(&grid(), Qt::Key_Return); });
     }
     ASSERT_EQ(shown.size(), 1u) << describe(shown);

@@ -3,7 +3,7 @@
 #include "windows_fixture.h"
 
 #include "gui/windows.h"
-#include "spooler/cups/cupsprinter.h"
+#include "spooler/systemprinter.h"
 #include "support/expected_receipts.h"
 #include "support/rig.h"
 
@@ -52,7 +52,7 @@ TEST_F(LivePreviewTest, ShowsTheCurrentValuesAndPrintsThoseBytes)
 {
     TANKO_REQUIRE_RIG();
     const std::string queue = testrig::capturePrinters().at(0);
-    CupsPrinter printer;
+    SystemPrinter printer;
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", queue);
     w.FormMain.setText("edf1nomornota", "77881");

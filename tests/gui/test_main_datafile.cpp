@@ -1,12 +1,12 @@
 #include "gui/test_main_support.h"
 #include "core/filesizelimit.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include <sys/stat.h>
 
 using namespace tanko;
 
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheFileAndSaysSo)
     std::vector<ShownModal> shown;
     {
         FileSizeLimit limit(1024);
-        ASSERT_TRUE(limit.active());
+        TANKO_REQUIRE_FILE_SIZE_LIMIT(limit);
         shown = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
     }
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
@@ -306,7 +306,7 @@ TEST_F(SaveAsOpenTest, OpenCopyFailureLoadsNothing)
     std::vector<ShownModal> shown;
     {
         FileSizeLimit limit(2048);
-        ASSERT_TRUE(limit.active());
+        TANKO_REQUIRE_FILE_SIZE_LIMIT(limit);
         shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("big.tko"))});
     }
     ASSERT_EQ(shown.size(), 2u) << describe(shown);
@@ -319,7 +319,8 @@ TEST_F(SaveAsOpenTest, OpenCopyFailureLoadsNothing)
 // A pipe would freeze start-up and Open; both refuse it and say so.
 TEST_F(SaveAsOpenTest, APipeIsRefusedAtStartAndOnOpen)
 {
-    ASSERT_EQ(mkfifo(QFile::encodeName(dataFile()).constData(), 0600), 0);
+    if (!testfs::makeFifo(dataFile()))
+        GTEST_SKIP() << "no FIFOs here";
     auto shown = start();
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, QStringLiteral("dataFileErrorBox"));
@@ -329,7 +330,7 @@ TEST_F(SaveAsOpenTest, APipeIsRefusedAtStartAndOnOpen)
     ASSERT_TRUE(QFile::remove(dataFile()));
     const QByteArray stored = dataFileWith({{2, "STORED"}});
     startWith(stored);
-    ASSERT_EQ(mkfifo(QFile::encodeName(named("pipe.tko")).constData(), 0600), 0);
+    ASSERT_TRUE(testfs::makeFifo(named("pipe.tko")));
     shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("pipe.tko"))});
     ASSERT_EQ(shown.size(), 2u) << describe(shown);
     EXPECT_EQ(shown[1].objectName, QStringLiteral("dataFileErrorBox"));

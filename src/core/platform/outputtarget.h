@@ -48,7 +48,8 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error);
 
 // True when the program was started with standard output closed; it is then
 // opened on the null device, so that the next file opened does not take its
-// place (and "--output -" does not write into that file).
+// place (and "--output -" does not write into that file). Standard output
+// is also made to pass bytes unchanged (on Windows it would turn LF into CR LF).
 bool reopenClosedStandardOutput();
 
 } // namespace tanko::platform

@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <io.h>
+
 namespace tanko::platform {
 
 OutputTarget findOutputTarget(const QString& path)
@@ -44,6 +49,14 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error)
     return writeFileAtomically(path, bytes, error);
 }
 
-bool reopenClosedStandardOutput() { return false; }
+bool reopenClosedStandardOutput()
+{
+    // The C runtime opens standard output in text mode, which would write
+    // every line feed of a receipt as CR LF: receipts are bytes.
+    if (_fileno(stdout) < 0)
+        return false;
+    _setmode(_fileno(stdout), _O_BINARY);
+    return false;
+}
 
 } // namespace tanko::platform

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Every layout, with and without a logo, printed by tanko-struk.exe under
+# wine through wine's spooler into a capture printer, must reach the printer
+# byte for byte as the Linux tanko-struk writes it. The data file and the
+# logo have names that are not ASCII, so the command line and the file names
+# go through UTF-16 on the way.
+#
+#   same_receipts.sh LINUX_TANKO_STRUK WINDOWS_TANKO_STRUK_EXE DATAFILE
+#
+# Needs the CUPS rig (TANKO_TEST_PRINTERS, TANKO_CAPTURE_ROOT as a Linux
+# path) and the wine rig (WINEPREFIX); Qt's DLLs on WINEPATH.
+set -uo pipefail
+linux=$1 exe=$2 data=$3
+wine64=${WINE64:-/usr/lib/wine/wine64}
+read -r _ printer _ <<<"$TANKO_TEST_PRINTERS"
+captures=$TANKO_CAPTURE_ROOT/$printer
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tanko-same.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+cp "$data" "$work/struk-bensin-é.str"
+# A logo of our own, not the built-in one, read from a non-ASCII name.
+"$linux" --model F1-A --logo --output /dev/null --preview "$work/logo-ñ.png" "$work/struk-bensin-é.str" >/dev/null 2>&1 \
+  || { echo "the Linux program could not draw a picture to use as a logo" >&2; exit 1; }
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
+# The newest capture: a .bin file is whole (the server renames it when the
+# connection ends).
+newest_capture() {
+  ls -1 "$captures"/conn-*.bin 2>/dev/null | sort | tail -n 1
+}
+
+failures=0 cases=0
+for model in F1-A F1-B F1-C F1-D F1-E F1-F F1-G F1-H F2-A F2-B F2-C F2-D; do
+  for logo in none built-in file; do
+    args=(--model "$model")
+    case $logo in
+      built-in) args+=(--logo) ;;
+      file) args+=("--logo=$work/logo-ñ.png") ;;
+    esac
+    cases=$((cases + 1))
+    expected=$work/$model-$logo.bin
+    "$linux" "${args[@]}" --output "$expected" "$work/struk-bensin-é.str" 2>"$work/linux.err"
+    linux_status=$?
+    before=$(newest_capture)
+    wargs=("${args[@]}")
+    [ "$logo" = file ] && wargs=(--model "$model" "--logo=$(winpath "$work/logo-ñ.png")")
+    timeout 60 "$wine64" "$exe" "${wargs[@]}" --printer "$printer" "$(winpath "$work/struk-bensin-é.str")" \
+      </dev/null >"$work/wine.out" 2>"$work/wine.err"
+    wine_status=$?
+    if [ "$wine_status" != "$linux_status" ]; then
+      echo "FAIL $model logo=$logo: exit $wine_status under wine, $linux_status on Linux" >&2
+      sed 's/^/  wine: /' "$work/wine.err" >&2; sed 's/^/  linux: /' "$work/linux.err" >&2
+      failures=$((failures + 1)); continue
+    fi
+    [ "$linux_status" = 0 ] || { echo "FAIL $model logo=$logo: the Linux program failed" >&2; failures=$((failures + 1)); continue; }
+    # The capture server writes the file as the connection ends, shortly
+    # after the spooler has passed the job on.
+    got=
+    for _ in $(seq 100); do
+      got=$(newest_capture)
+      [ -n "$got" ] && [ "$got" != "$before" ] && break
+      got=; sleep 0.1
+    done
+    if [ -z "$got" ]; then
+      echo "FAIL $model logo=$logo: nothing reached printer $printer" >&2
+      failures=$((failures + 1)); continue
+    fi
+    if ! cmp -s "$expected" "$got"; then
+      echo "FAIL $model logo=$logo: the printer got other bytes than the Linux program writes" >&2
+      cmp "$expected" "$got" >&2
+      failures=$((failures + 1)); continue
+    fi
+    echo "ok   $model logo=$logo ($(stat -c %s "$got") bytes)"
+  done
+done
+echo "$((cases - failures)) of $cases receipts identical"
+[ "$failures" = 0 ]
