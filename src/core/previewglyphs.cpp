@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -135,10 +136,15 @@ void drawFontMask(GlyphMask& m, CharacterCell c, char16_t ch, bool bold)
                       c.height / (metrics.ascent() + metrics.descent()));
         painter.drawText(QPointF(0, metrics.ascent()), QString(QChar(ch)));
     }
+    // A font without a bold face (wine's Courier) draws bold as normal: then
+    // each dot is doubled one to the right, as a printer's emphasis does.
+    const bool smear = bold && QFontInfo(glyphFont(true)).weight() < QFont::DemiBold;
     for (int y = 0; y < c.height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < c.width; ++x)
-            m[static_cast<std::size_t>(y * c.width + x)] = qGray(row[x]) < 128 ? 1 : 0;
+        for (int x = 0; x < c.width; ++x) {
+            const bool ink = qGray(row[x]) < 128 || (smear && x > 0 && qGray(row[x - 1]) < 128);
+            m[static_cast<std::size_t>(y * c.width + x)] = ink ? 1 : 0;
+        }
     }
 }
 

@@ -195,6 +195,26 @@ Options parse(const std::vector<std::string>& args)
     return o;
 }
 
+// A file name from the command line as Qt names files, and back: the
+// arguments are UTF-8 on Windows (read as UTF-16), elsewhere the bytes given.
+QString fileNameOf(const std::string& argument)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdString(argument);
+#else
+    return QFile::decodeName(argument.c_str());
+#endif
+}
+
+std::string argumentOf(const QString& fileName)
+{
+#ifdef Q_OS_WIN
+    return fileName.toStdString();
+#else
+    return QFile::encodeName(fileName).toStdString();
+#endif
+}
+
 tanko::ReceiptRoutine findRoutine(const std::string& id)
 {
     if (const tanko::ReceiptModel* model = tanko::findReceiptModel(id))
@@ -249,12 +269,12 @@ int run(const Options& o)
     tanko::FormTable form;
     tanko::applyStartupState(form);
     QString error;
-    const QString given = QFile::decodeName(o.dataFile.c_str());
+    const QString given = fileNameOf(o.dataFile);
     const QString dataFile = tanko::resolveDataFile(given, tanko::locateDataFolder().path);
     if (!tanko::loadDataFile(dataFile, form, &error)) {
         // The name as typed where it was used as typed: its bytes need not be
         // valid UTF-8, and the message escapes them rather than mangling them.
-        const std::string shown = dataFile == given ? o.dataFile : QFile::encodeName(dataFile).toStdString();
+        const std::string shown = dataFile == given ? o.dataFile : argumentOf(dataFile);
         report("cannot read the data file " + shown + ": " + error.toStdString());
         return kUsage;
     }
@@ -358,9 +378,13 @@ int main(int argc, char** argv)
     // Started with standard output closed, the next file opened would get its
     // descriptor, and "--output -" would write the receipt into that file.
     standardOutputClosed = tanko::platform::reopenClosedStandardOutput();
-    // No window is ever shown; fonts for the preview still need a GUI application.
+    // No window is ever shown; fonts for the preview still need a GUI
+    // application. Windows' own platform needs no display; elsewhere the
+    // offscreen one does without X11 or Wayland.
+#ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QGuiApplication app(argc, argv);
 
     std::vector<std::string> args;

@@ -279,7 +279,8 @@ TEST_F(DataFolder, WhatIsNoDataFileIsRefusedUnread)
         FormTable form = distinctForm();
         QString error;
         EXPECT_FALSE(loadDataFile(c.file, form, &error)) << c.file.toStdString();
-        EXPECT_TRUE(error.startsWith(c.file) && error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(c.file)) && error.contains(QLatin1String(c.reason)))
+            << error.toStdString();
         EXPECT_EQ(serializeForm(form), serializeForm(distinctForm()));
         // Open copies the chosen file first: the copy is refused the same way.
         EXPECT_FALSE(copyReplacing(c.file, path(), &error));

@@ -131,6 +131,15 @@ private:
 
 } // namespace
 
+#ifdef _WIN32
+TEST_F(DataFolderTest, UserFolderIsTheApplicationDataFolder)
+{
+    const QString ownName = QCoreApplication::applicationName();
+    const QString folder = userDataFolder();
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/AppData/Roaming/TANKO"), Qt::CaseInsensitive)) << folder.toStdString();
+    EXPECT_EQ(QCoreApplication::applicationName(), ownName) << "the program keeps its own name";
+}
+#else
 TEST_F(DataFolderTest, UserFolderFollowsTheXdgRule)
 {
     const struct {
@@ -161,6 +170,7 @@ TEST_F(DataFolderTest, UserFolderFollowsTheXdgRule)
     }
     EXPECT_EQ(QCoreApplication::applicationName(), ownName) << "the program keeps its own name";
 }
+#endif
 
 TEST_F(DataFolderTest, NoFolderAtAllIsSaidAndNothingLandsInTheCurrentFolder)
 {

@@ -374,8 +374,10 @@ TEST(QImageDecoder, AFileIsDecodedOnceUntilItChanges)
     EXPECT_EQ(first.pixel(0, 0), 0xff000000);
     EXPECT_EQ(QImageDecoder::readImageOnce(path.toStdString()).cacheKey(), first.cacheKey());
 
+#ifndef _WIN32
     // Put in place with the same size and modification time, as a copy that
-    // keeps the times does: its change time tells it apart.
+    // keeps the times does: its change time tells it apart. (Windows keeps no
+    // change time: there such a copy is taken for the picture read before.)
     const QFileInfo before(path);
     const QDateTime modified = before.lastModified();
     picture.fill(Qt::white);
@@ -387,6 +389,7 @@ TEST(QImageDecoder, AFileIsDecodedOnceUntilItChanges)
     } while (QFileInfo(path).metadataChangeTime() == before.metadataChangeTime());
     ASSERT_EQ(QFileInfo(path).size(), before.size());
     EXPECT_EQ(QImageDecoder::readImageOnce(path.toStdString()).pixel(0, 0), 0xffffffff);
+#endif
 
     // A file that cannot be read says so each time it is asked for.
     writeFile(path, encoded(picture, "bmp").chopped(1));

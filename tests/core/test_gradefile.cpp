@@ -294,7 +294,7 @@ TEST(GradeFile, LoadAndSave)
     EXPECT_EQ(error, QStringLiteral("Not a valid grid file"));
 
     EXPECT_FALSE(loadGradeFile(dir.path(), cells, &error)); // a folder of that name
-    EXPECT_TRUE(error.contains(dir.path())) << error.toStdString();
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(dir.path()))) << error.toStdString();
 
     // A pipe would block the window; a huge file would fill the memory.
     const GradeCells before = cells;
@@ -302,8 +302,8 @@ TEST(GradeFile, LoadAndSave)
     if (testfs::makeFifo(path)) {
         EXPECT_FALSE(loadGradeFile(path, cells, &error));
         EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+        ASSERT_TRUE(QFile::remove(path));
     }
-    ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(writeBytes(path, gridDocument(QByteArray(1024 * 1024, ' '))));
     EXPECT_FALSE(loadGradeFile(path, cells, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();

@@ -83,9 +83,11 @@ TEST(QtLogoSource, WritesTmpimgInOnePrivateFolder)
     EXPECT_EQ(written.fileName(), "tmpimg.bmp");
     EXPECT_EQ(written.size(), 58); // replaced below, not appended to
     EXPECT_NE(written.absolutePath(), QDir::currentPath());
+#ifndef _WIN32 // a folder under the user's own temporary folder is private there
     const QFileInfo folder(written.absolutePath());
     EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
 
     EXPECT_EQ(second.saveLogoBitmap(), written.absoluteFilePath().toStdString());
     EXPECT_GT(QFileInfo(written.absoluteFilePath()).size(), 58);

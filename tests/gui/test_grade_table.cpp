@@ -323,15 +323,31 @@ TEST_F(GradeTableTest, LooksAsDesigned)
     // Prices right, names left: where the first dark pixel of a cell's text
     // lies (row 3, away from the selected cell).
     const QImage shot = grid().grab().toImage();
+    const auto cellOf = [&](int column) {
+        return grid().visualItemRect(grid().item(3, column)).adjusted(0, 0, -3, 0); // without the line
+    };
+    const auto inkAt = [&](int x, const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (qGray(shot.pixel(grid().viewport()->mapTo(&grid(), QPoint(x, y)))) < 128)
+                return true;
+        return false;
+    };
     const auto firstInk = [&](int column) {
-        const QRect r = grid().visualItemRect(grid().item(3, column)).adjusted(0, 0, -3, 0); // without the line
+        const QRect r = cellOf(column);
         for (int x = r.left(); x <= r.right(); ++x)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                if (qGray(shot.pixel(grid().viewport()->mapTo(&grid(), QPoint(x, y)))) < 128)
-                    return x - r.left();
+            if (inkAt(x, r))
+                return x - r.left();
+        return -1;
+    };
+    const auto marginAfterInk = [&](int column) {
+        const QRect r = cellOf(column);
+        for (int x = r.right(); x >= r.left(); --x)
+            if (inkAt(x, r))
+                return r.right() - x;
         return -1;
     };
     EXPECT_GE(firstInk(0), 0);
-    EXPECT_LT(firstInk(0), 10);  // "Dexlite" from the left edge
-    EXPECT_GT(firstInk(1), 30);  // "9.000" pushed to the right of 76 pixels
+    EXPECT_LT(firstInk(0), 10);       // "Dexlite" from the left edge
+    EXPECT_GT(firstInk(1), 20);       // "9.000" pushed to the right of 76 pixels,
+    EXPECT_LT(marginAfterInk(1), 10); // whatever the system's font
 }

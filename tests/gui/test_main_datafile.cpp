@@ -282,7 +282,6 @@ TEST_F(SaveAsOpenTest, OpenNeedsLowerCaseTkoThenLoadsIt)
     startWith(stored);
     const QByteArray other = dataFileWith({{2, "OPENED"}, {6, "kept"}, {49, "1"}});
     ASSERT_TRUE(writeFile(named("DATA.TKO"), other));
-    ASSERT_TRUE(writeFile(named("data.tko"), other));
 
     auto shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("DATA.TKO"))});
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
@@ -290,6 +289,9 @@ TEST_F(SaveAsOpenTest, OpenNeedsLowerCaseTkoThenLoadsIt)
     EXPECT_EQ(fileBytes(dataFile()), stored);
     EXPECT_EQ(value("edf1spbunomor"), "STORED");
 
+    // Where names ignore case (Windows) the two are one file, named as made.
+    ASSERT_TRUE(QFile::remove(named("DATA.TKO")));
+    ASSERT_TRUE(writeFile(named("data.tko"), other));
     shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("data.tko"))});
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(fileBytes(dataFile()), other);

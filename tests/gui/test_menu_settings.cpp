@@ -147,7 +147,7 @@ TEST_F(MenuSettingsTest, LogoBrowser)
 
     shown = withModals([&] { QTest::mouseDClick(find<QLineEdit>("edImgLogo"), Qt::LeftButton); }, {chooseFile(logo)});
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
-    EXPECT_EQ(find<QLineEdit>("edImgLogo")->text(), logo);
+    EXPECT_EQ(find<QLineEdit>("edImgLogo")->text(), QDir::toNativeSeparators(logo));
 }
 
 TEST_F(MenuSettingsTest, MenuItemsInOrder)
