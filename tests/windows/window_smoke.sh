@@ -8,7 +8,9 @@
 #   window_smoke.sh TANKO_EXE LINUX_TANKO_STRUK ARTEFACTS
 #
 # Needs the CUPS rig (TANKO_TEST_PRINTERS, TANKO_CAPTURE_ROOT as a Linux
-# path), the wine rig (WINEPREFIX) and Qt's DLLs on WINEPATH.
+# path), an X display (DISPLAY) that the wine rig (WINEPREFIX) was started
+# on, since wine's desktop picks its display driver once, and Qt's DLLs on
+# WINEPATH.
 set -uo pipefail
 exe=$1 linux=$2 artefacts=$3
 wine64=${WINE64:-/usr/lib/wine/wine64}
@@ -17,32 +19,35 @@ read -r _ printer _ <<<"$TANKO_TEST_PRINTERS"
 captures=$TANKO_CAPTURE_ROOT/$printer
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tanko-window.XXXXXX") || exit 1
-xvfb_pid= app_pid=
+app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  tanko.exe: /' "$work/app.log" >&2; exit 1; }
+# A picture of the screen, or of one window (a window of its own may have a
+# visual the root's picture leaves black).
+shot() {
+  if [ -n "${2:-}" ]; then xwd -id "$2" -silent; else xwd -root -silent; fi |
+    xwdtopnm 2>/dev/null | pnmtopng >"$artefacts/$1" 2>/dev/null
+}
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/app.log" ] && sed 's/^/  tanko.exe: /' "$work/app.log" >&2
+  shot failure.png
+  xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/  window: /' >&2
+  exit 1
+}
 
 # A portable copy: the data files live beside the program.
 mkdir -p "$work/app"
 cp "$exe" "$work/app/"
 awk -v p="$printer" 'NR == 55 { print p "\r"; next } { print }' "$here/purchase.str" >"$work/app/defdata.str"
 
-# A display of our own; -nolisten tcp keeps it off the network.
-for display in $(seq 91 120); do
-  [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: wine's desktop must be started on the virtual screen"
 unset QT_QPA_PLATFORM
 
-shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$artefacts/$1" 2>/dev/null; }
 # The first window whose title matches, waiting up to 30 s for it.
 find_window() {
   local id
@@ -71,6 +76,10 @@ sleep 0.5
 shot typed.png
 # Save, then print: the picture buttons under the pages.
 click "$main" 111 607
+saved=$(find_window '^Informasi') || fail "saving said nothing"
+sleep 1
+shot saved.png "$saved"
+xdotool windowactivate --sync "$saved" key Return 2>/dev/null || xdotool key Return
 sleep 1
 grep -q '^20,5' "$work/app/defdata.str" || fail "the typed litres did not reach defdata.str"
 echo "ok   typed purchase saved"
@@ -89,7 +98,7 @@ done
 click "$chooser" 336 96
 click "$chooser" 337 72
 sleep 2
-shot chooser.png
+shot chooser.png "$chooser"
 echo "ok   chooser shown ($(xdotool getwindowname "$chooser"))"
 click "$chooser" 388 311
 got=
@@ -100,7 +109,7 @@ for _ in $(seq 150); do
 done
 [ -n "$got" ] || fail "no receipt reached printer $printer"
 sleep 1
-shot printed.png
+shot printed.png "$chooser"
 
 "$linux" --model F1-A --logo --output "$work/expected.bin" "$work/app/defdata.str" 2>"$work/linux.err" \
   || fail "the Linux program could not write the saved purchase: $(cat "$work/linux.err")"
