@@ -109,7 +109,7 @@ void applyStartupState(IFormEditor& form, const std::vector<std::string>& printe
             std::string text(field.name);
             if (field.typingLimit > 0)
                 text.resize(std::size_t(field.typingLimit));
-            if (field.name == ctl::edImgLogo || field.name == ctl::edf1alamat1b || field.name == ctl::edf2alamat3)
+            if (field.startsEmpty)
                 text.clear();
             else if (field.kind == K::PrinterBox && !printers.empty())
                 text = printers.front();

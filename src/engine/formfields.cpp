@@ -57,7 +57,7 @@ constexpr std::array<FormField, kFormFieldCount> kFields{{
     {42, K::Edit, ctl::edsetingprinterfeed, "3", 1, true},
     {43, K::Edit, ctl::edJmlGaris, "32", 2, true},
     {44, K::CheckBox, ctl::cbxbariskosong_tanggaljam, "1"},
-    {45, K::Edit, ctl::edf1alamat1b, ""},
+    {45, K::Edit, ctl::edf1alamat1b, "", 0, false, kStartsEmpty},
     {46, K::Edit, ctl::edSpasiTotal, "0", 1, true},
     {47, K::Edit, ctl::edSpasiTotalNilai, "0", 1, true},
     {48, K::CheckBox, ctl::cbxCetakTebalAlamat1, "0"},
@@ -65,9 +65,9 @@ constexpr std::array<FormField, kFormFieldCount> kFields{{
     // From here on the first-start values are chosen so that a new operator
     // can print straight away.
     {50, K::Edit, ctl::edf2title, "SELAMAT DATANG"},
-    {51, K::Edit, ctl::edImgLogo, ""},
+    {51, K::Edit, ctl::edImgLogo, "", 0, false, kStartsEmpty},
     {52, K::CheckBox, ctl::cbxBoldTitleF2, "0"},
-    {53, K::Edit, ctl::edf2alamat3, ""},
+    {53, K::Edit, ctl::edf2alamat3, "", 0, false, kStartsEmpty},
     {54, K::CheckBox, ctl::cbxCetakKosong, "0"},
     {55, K::PrinterBox, ctl::cbxPrinter, ""},
     {56, K::Edit, ctl::edSpasiFormat2, "0", 1, true},

@@ -93,7 +93,11 @@ struct FormField {
     int typingLimit = 0;
     // A numeric setting: only digits may be typed.
     bool numericSetting = false;
+    // The window starts with this field empty, not showing its own name.
+    bool startsEmpty = false;
 };
+
+inline constexpr bool kStartsEmpty = true;
 
 inline constexpr std::size_t kFormFieldCount = 61;
 

@@ -38,6 +38,10 @@ private:
 
 // What became of a document after the spooler took it. Only a job the
 // spooler was seen to finish counts as printed.
+// How long the window, and tanko-struk --wait by default, follow a receipt's
+// job before saying that it was not seen to finish.
+inline constexpr std::chrono::seconds kJobFollowLimit{15};
+
 struct JobOutcome {
     enum class State {
         Printed,   // the spooler was seen to finish the job

@@ -1,6 +1,7 @@
 #include "gui/cetakstruk.h"
 
 #include "gui/errorguard.h"
+#include "gui/icons.h"
 #include "gui/jobfollower.h"
 #include "gui/livepreview.h"
 #include "gui/messages.h"
@@ -13,7 +14,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -71,23 +72,6 @@ QString letterName(const char* prefix, std::size_t i)
     return QString::fromLatin1(prefix) + QChar(static_cast<char16_t>(u'A' + i));
 }
 
-QIcon printerGlyph()
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 2));
-    p.setBrush(Qt::white);
-    p.drawRect(9, 3, 14, 10);  // paper in
-    p.setBrush(QColor(90, 90, 90));
-    p.drawRoundedRect(3, 12, 26, 12, 3, 3);
-    p.setBrush(Qt::white);
-    p.drawRect(9, 20, 14, 9);  // receipt out
-    p.drawLine(12, 24, 20, 24);
-    return QIcon(pm);
-}
-
 // Selects the printer named in the main window's printer box, unless the
 // box's position already is the current one (then the name is not looked at).
 void selectPrinter(IRawPrinter& printer, int comboIndex, const std::string& comboText)
@@ -127,7 +111,7 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     lbLogoWarning->setGeometry(328, 4, kWidth - 328 - 8, 58);
     lbLogoWarning->setWordWrap(true);
     lbLogoWarning->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    lbLogoWarning->setStyleSheet(QStringLiteral("color: #b00000; font-size: 9pt;"));
+    styleAsError(*lbLogoWarning, QStringLiteral(" font-size: 9pt;"));
     lbLogoWarning->hide();
 
     for (std::size_t i = 0; i < m_design.models.size(); ++i) {
@@ -145,7 +129,7 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
         rbtnModel.push_back(radio);
     }
 
-    bbtnCetak = new QPushButton(printerGlyph(), QStringLiteral("Cetak "), this);
+    bbtnCetak = new QPushButton(icons::printer(), QStringLiteral("Cetak "), this);
     bbtnCetak->setObjectName(QStringLiteral("bbtnCetak"));
     bbtnCetak->setGeometry(328, 288, 120, 46);
     bbtnCetak->setIconSize(QSize(32, 32));
@@ -256,7 +240,7 @@ void ChooserWindow::print(ReceiptRoutine routine)
     printReceipt(job);
     if (auto followed = m_printer.lastJob()) {
         lbHasilCetak->setText(QStringLiteral("Struk sedang dicetak..."));
-        m_follower->follow(std::move(followed), kFollowLimit);
+        m_follower->follow(std::move(followed), kJobFollowLimit);
     }
 }
 

@@ -61,7 +61,6 @@ public:
     QLabel* lbHasilCetak = nullptr; // what became of the last receipt printed
 
     // How long the last receipt is followed in the spooler.
-    static constexpr std::chrono::seconds kFollowLimit{15};
 
     // Sets jml_garis and takes the picture of the logo file, decoded once per
     // file; runs on every showing.

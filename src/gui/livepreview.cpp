@@ -38,7 +38,7 @@ LivePreview::LivePreview(QSize area, QWidget* parent) : QWidget(parent), m_area(
     m_error->setGeometry(0, area.height() - kErrorHeight, area.width(), kErrorHeight);
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_error->setStyleSheet(QStringLiteral("color: #b00000;"));
+    styleAsError(*m_error);
     m_error->hide();
 }
 
@@ -71,7 +71,7 @@ void LivePreview::showFullSize()
         auto* error = newMessageLabel(&dialog, QStringLiteral("lbPreviewErrorFullSize"));
         error->setText(QString::fromStdString(m_preview.error));
         error->setWordWrap(true);
-        error->setStyleSheet(QStringLiteral("color: #b00000;"));
+        styleAsError(*error);
         layout->addWidget(error);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);

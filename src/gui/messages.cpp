@@ -26,4 +26,9 @@ QLabel* newMessageLabel(QWidget* parent, const QString& objectName)
     return label;
 }
 
+void styleAsError(QLabel& label, const QString& moreStyle)
+{
+    label.setStyleSheet(QStringLiteral("color: #b00000;") + moreStyle);
+}
+
 } // namespace tanko

@@ -21,4 +21,7 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
 // A label for such a text.
 QLabel* newMessageLabel(QWidget* parent, const QString& objectName = {});
 
+// Shows the label's text in the windows' one colour for what went wrong.
+void styleAsError(QLabel& label, const QString& moreStyle = {});
+
 } // namespace tanko

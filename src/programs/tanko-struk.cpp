@@ -35,7 +35,8 @@ constexpr int kOk = 0;
 constexpr int kPrintFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kNotPrinted = 3;
-constexpr int kDefaultWaitSeconds = 15;
+constexpr int kDefaultWaitSeconds = int(tanko::kJobFollowLimit.count());
+static_assert(kDefaultWaitSeconds == 15, "the usage text below says 15 seconds");
 
 const char* const kUsageText =
     "Usage:\n"
