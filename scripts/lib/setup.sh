@@ -12,6 +12,8 @@ if [ "${TANKO_SANITIZE:-0}" = 1 ]; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 fi
+# TANKO_WERROR=1 (as CI sets it) makes every warning an error.
+[ "${TANKO_WERROR:-0}" = 1 ] && TANKO_CMAKE_ARGS+=(-DTANKO_WERROR=ON)
 # A compiler cache, where there is one, makes rebuilds and second checkouts cheap.
 if command -v ccache >/dev/null 2>&1; then
   TANKO_CMAKE_ARGS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

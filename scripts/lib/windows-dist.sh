@@ -155,8 +155,13 @@ windows_dist_stage() {
     pe+=("$stage/$exe")
   done
   # A console program would open a console window beside the main window.
-  if ! "$WINDOWS_DIST_OBJDUMP" -p "$stage/tanko.exe" | grep -q '^Subsystem.*Windows GUI'; then
-    windows_dist_log "warning: tanko.exe is not a Windows GUI program (WIN32_EXECUTABLE): it opens a console window"
+  # (The headers read whole first: grep -q stopping early would fail the
+  # pipe under pipefail.)
+  local headers
+  headers=$("$WINDOWS_DIST_OBJDUMP" -p "$stage/tanko.exe") || return 1
+  if ! grep -q '^Subsystem.*Windows GUI' <<<"$headers"; then
+    windows_dist_log "tanko.exe is not a Windows GUI program (WIN32_EXECUTABLE): it would open a console window"
+    return 1
   fi
   for plugin in "${WINDOWS_DIST_PLUGINS[@]}"; do
     [ -f "$QT_WINDOWS_PREFIX/plugins/$plugin" ] ||
