@@ -38,11 +38,12 @@ BOOL WINAPI removeOnControlEvent(DWORD event)
 
 void removeOnInterrupt(const QString& folder, const QString& file)
 {
-    static const bool installed = ::SetConsoleCtrlHandler(removeOnControlEvent, TRUE) != 0;
-    if (!installed)
-        return;
+    // The paths are in place before the handler that reads them, on its own
+    // thread, is installed (once; the temporary folder is made once).
     g_folderPath = folder.toStdWString();
     g_filePath = file.toStdWString();
+    static const bool installed = ::SetConsoleCtrlHandler(removeOnControlEvent, TRUE) != 0;
+    (void)installed;
 }
 
 } // namespace tanko::platform
