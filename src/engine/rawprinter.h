@@ -108,6 +108,10 @@ public:
     // The job of the document the last endDoc handed over; empty when the
     // last document was not handed over or the printer cannot say.
     virtual std::shared_ptr<PrintJob> lastJob() { return nullptr; }
+
+    // How an operator adds a receipt printer to this spooler, for the
+    // message of a machine that has none; empty when there is nothing to say.
+    virtual std::string addPrinterHint() const { return {}; }
 };
 
 inline std::string JobOutcome::message() const

@@ -28,25 +28,18 @@ namespace tanko {
 
 namespace {
 
-// How a receipt printer reaches the spooler, for the operator of a machine
-// that has none yet.
-constexpr char kAddPrinterHint[] =
-    "\r\n\r\nTambahkan printer struk di pengaturan printer desktop (driver apa saja: struk "
-    "dikirim mentah dan diteruskan tanpa diubah), atau dari baris perintah sebagai root:\r\n"
-    "    lpinfo -v    (alamat USB atau jaringan printer)\r\n"
-    "    lpadmin -p NAMA -E -v ALAMAT";
-
 // Runs a print command; when it fails on a spooler without any printer, the
-// error says how to add one instead of leaving a new operator stuck. The
-// error itself says so: the spooler is not asked again (one that did not
-// answer would keep the window waiting a second time).
-void withAddPrinterHint(const std::function<void()>& command)
+// error says how to add one to that spooler instead of leaving a new
+// operator stuck. The error itself says so: the spooler is not asked again
+// (one that did not answer would keep the window waiting a second time).
+void withAddPrinterHint(const IRawPrinter& printer, const std::function<void()>& command)
 {
     try {
         command();
     } catch (const PrinterError& e) {
-        if (e.cause() == PrinterError::Cause::NoPrinter)
-            throw PrinterError(e.what() + std::string(kAddPrinterHint), e.cause());
+        const std::string hint = printer.addPrinterHint();
+        if (e.cause() == PrinterError::Cause::NoPrinter && !hint.empty())
+            throw PrinterError(e.what() + std::string("\r\n\r\n") + hint, e.cause());
         throw;
     }
 }
@@ -134,7 +127,7 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     bbtnCetak->setGeometry(328, 288, 120, 46);
     bbtnCetak->setIconSize(QSize(32, 32));
     connect(bbtnCetak, &QPushButton::clicked, this,
-            [this] { guarded(this, [this] { withAddPrinterHint([this] { bbtnCetakClick(); }); }); });
+            [this] { guarded(this, [this] { withAddPrinterHint(m_printer, [this] { bbtnCetakClick(); }); }); });
 
     ImageLogo = new QLabel(this);
     ImageLogo->setObjectName(QStringLiteral("ImageLogo"));

@@ -293,9 +293,12 @@ TEST_F(ChooserTest, PrintsTheDataFileAsTheCommandDoes)
 
 TEST_F(ChooserTest, NoPrinterAtAllSaysHowToAddOne)
 {
-    // No printer in the spooler: the spooler's words, then the two ways to
-    // add a receipt printer, in both choosers.
-    MemoryPrinter none(std::vector<std::string>{});
+    // No printer in the spooler: the spooler's words, then the spooler's own
+    // word on adding a receipt printer, in both choosers.
+    struct PrinterlessSpooler : MemoryPrinter {
+        PrinterlessSpooler() : MemoryPrinter(std::vector<std::string>{}) {}
+        std::string addPrinterHint() const override { return "Tambahkan printer di sini:\r\n    cara SPOOLER"; }
+    } none;
     TankoWindows& w = start(none);
     for (ChooserWindow* chooser : {static_cast<ChooserWindow*>(&w.FormCetak()), static_cast<ChooserWindow*>(&w.FormCetakF2())}) {
         SCOPED_TRACE(chooser->objectName().toStdString());
@@ -306,9 +309,8 @@ TEST_F(ChooserTest, NoPrinterAtAllSaysHowToAddOne)
         EXPECT_EQ(shown[0].objectName, "errorBox");
         const QStringList lines = shown[0].text.split("\r\n");
         EXPECT_EQ(lines.first(), "Tidak ada printer yang terpasang.");
-        EXPECT_TRUE(shown[0].text.contains("pengaturan printer desktop")) << shown[0].text.toStdString();
-        EXPECT_TRUE(lines.contains("    lpinfo -v    (alamat USB atau jaringan printer)"));
-        EXPECT_TRUE(lines.contains("    lpadmin -p NAMA -E -v ALAMAT"));
+        EXPECT_EQ(lines.mid(1), QStringList({"", "Tambahkan printer di sini:", "    cara SPOOLER"}))
+            << shown[0].text.toStdString();
         chooser->hide();
     }
     EXPECT_TRUE(none.documents().empty() || none.documents().back().closed);

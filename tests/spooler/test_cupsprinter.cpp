@@ -266,3 +266,11 @@ TEST_F(CupsPrinterTest, CancelledOrForgottenJobIsNotPrinted)
 }
 
 } // namespace
+
+// A machine without a receipt printer is told how to add one to CUPS.
+TEST(CupsPrinterHint, AddingAPrinterIsSaidTheCupsWay)
+{
+    const std::string hint = CupsPrinter(std::string{}).addPrinterHint();
+    EXPECT_NE(hint.find("pengaturan printer desktop"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("    lpadmin -p NAMA -E -v ALAMAT"), std::string::npos) << hint;
+}

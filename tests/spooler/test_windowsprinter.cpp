@@ -213,3 +213,13 @@ TEST_F(WindowsPrinterTest, ADocumentGivenUpHalfWayPrintsNothing)
 }
 
 } // namespace
+
+// A Windows machine without a receipt printer is told Windows' way to add
+// one, never a CUPS command.
+TEST(WindowsPrinterHint, AddingAPrinterIsSaidTheWindowsWay)
+{
+    const std::string hint = WindowsPrinter().addPrinterHint();
+    EXPECT_NE(hint.find("Pengaturan Windows"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("Generic / Text Only"), std::string::npos) << hint;
+    EXPECT_EQ(hint.find("lpadmin"), std::string::npos) << hint;
+}

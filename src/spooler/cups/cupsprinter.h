@@ -24,6 +24,8 @@ public:
     explicit CupsPrinter(std::string server = {}, std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
     ~CupsPrinter() override;
 
+    std::string addPrinterHint() const override;
+
     // The time limit of each later call; a document already open keeps
     // its own until its next call.
     void setTimeLimit(std::chrono::milliseconds limit);

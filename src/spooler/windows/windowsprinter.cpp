@@ -112,6 +112,13 @@ struct WindowsPrinter::Impl {
 
 WindowsPrinter::WindowsPrinter() : d(std::make_unique<Impl>()) {}
 
+std::string WindowsPrinter::addPrinterHint() const
+{
+    return "Tambahkan printer struk di Pengaturan Windows, Printer & pemindai: dengan driver dari pembuat "
+           "printer, atau dengan driver \"Generic / Text Only\" pada port printer (USB, COM atau alamat "
+           "jaringan). Struk dikirim mentah dan diteruskan tanpa diubah.";
+}
+
 WindowsPrinter::~WindowsPrinter()
 {
     cancelOpenDocument();

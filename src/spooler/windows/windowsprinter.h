@@ -15,6 +15,8 @@ public:
     WindowsPrinter();
     ~WindowsPrinter() override;
 
+    std::string addPrinterHint() const override;
+
 protected:
     // Local and connected (network) printers in the spooler's order, and
     // the user's default printer.
