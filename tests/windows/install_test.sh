@@ -132,23 +132,18 @@ check_help "installed tanko-struk.exe" "$installed_win\\tanko-struk.exe" install
 # tanko-struk to compare with (TANKO_LINUX_STRUK).
 if [ -n "${TANKO_TEST_PRINTERS:-}" ] && [ -n "${TANKO_LINUX_STRUK:-}" ]; then
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  source "$here/captures.sh"
   read -r _ printer _ <<<"$TANKO_TEST_PRINTERS"
   captures=$TANKO_CAPTURE_ROOT/$printer
   cp "$here/purchase.str" "$work/purchase.str"
   "$TANKO_LINUX_STRUK" --model F2-B --logo --output "$work/expected.bin" "$work/purchase.str" ||
     fail "the Linux tanko-struk could not write the expected receipt"
-  before=$(ls -1 "$captures"/conn-*.bin 2>/dev/null | sort | tail -n 1)
+  before=$(newest_capture "$captures")
   wine_run 120 installed-print "$installed_win\\tanko-struk.exe" --model F2-B --logo --printer "$printer" \
     "Z:${work//\//\\}\\purchase.str"
   status=$?
   [ $status = 0 ] || wine_failed $status "installed tanko-struk.exe printing" installed-print
-  got=
-  for (( tries = 0; tries < 100; ++tries )); do
-    got=$(ls -1 "$captures"/conn-*.bin 2>/dev/null | sort | tail -n 1)
-    [ -n "$got" ] && [ "$got" != "$before" ] && break
-    got=; sleep 0.1
-  done
-  [ -n "$got" ] || fail "the installed tanko-struk.exe printed nothing on $printer"
+  got=$(wait_for_capture "$captures" "$before") || fail "the installed tanko-struk.exe printed nothing on $printer"
   cmp -s "$work/expected.bin" "$got" || fail "the installed tanko-struk.exe printed other bytes than the Linux program"
   say "ok: installed tanko-struk.exe printed a receipt ($(stat -c %s "$got") bytes, as on Linux)"
 

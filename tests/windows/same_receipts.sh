@@ -12,6 +12,7 @@
 set -uo pipefail
 linux=$1 exe=$2 data=$3
 wine64=${WINE64:-/usr/lib/wine/wine64}
+source "$(dirname "${BASH_SOURCE[0]}")/captures.sh"
 read -r _ printer _ <<<"$TANKO_TEST_PRINTERS"
 captures=$TANKO_CAPTURE_ROOT/$printer
 
@@ -23,11 +24,6 @@ cp "$data" "$work/struk-bensin-é.str"
   || { echo "the Linux program could not draw a picture to use as a logo" >&2; exit 1; }
 winpath() { local p=$1; echo "Z:${p//\//\\}"; }
 
-# The newest capture: a .bin file is whole (the server renames it when the
-# connection ends).
-newest_capture() {
-  ls -1 "$captures"/conn-*.bin 2>/dev/null | sort | tail -n 1
-}
 
 failures=0 cases=0
 for model in F1-A F1-B F1-C F1-D F1-E F1-F F1-G F1-H F2-A F2-B F2-C F2-D; do
@@ -41,7 +37,7 @@ for model in F1-A F1-B F1-C F1-D F1-E F1-F F1-G F1-H F2-A F2-B F2-C F2-D; do
     expected=$work/$model-$logo.bin
     "$linux" "${args[@]}" --output "$expected" "$work/struk-bensin-é.str" 2>"$work/linux.err"
     linux_status=$?
-    before=$(newest_capture)
+    before=$(newest_capture "$captures")
     wargs=("${args[@]}")
     [ "$logo" = file ] && wargs=(--model "$model" "--logo=$(winpath "$work/logo-ñ.png")")
     timeout 60 "$wine64" "$exe" "${wargs[@]}" --printer "$printer" "$(winpath "$work/struk-bensin-é.str")" \
@@ -55,13 +51,7 @@ for model in F1-A F1-B F1-C F1-D F1-E F1-F F1-G F1-H F2-A F2-B F2-C F2-D; do
     [ "$linux_status" = 0 ] || { echo "FAIL $model logo=$logo: the Linux program failed" >&2; failures=$((failures + 1)); continue; }
     # The capture server writes the file as the connection ends, shortly
     # after the spooler has passed the job on.
-    got=
-    for _ in $(seq 100); do
-      got=$(newest_capture)
-      [ -n "$got" ] && [ "$got" != "$before" ] && break
-      got=; sleep 0.1
-    done
-    if [ -z "$got" ]; then
+    if ! got=$(wait_for_capture "$captures" "$before"); then
       echo "FAIL $model logo=$logo: nothing reached printer $printer" >&2
       failures=$((failures + 1)); continue
     fi

@@ -15,6 +15,7 @@ set -uo pipefail
 exe=$1 linux=$2 artefacts=$3
 wine64=${WINE64:-/usr/lib/wine/wine64}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/captures.sh"
 read -r _ printer _ <<<"$TANKO_TEST_PRINTERS"
 captures=$TANKO_CAPTURE_ROOT/$printer
 
@@ -84,7 +85,7 @@ sleep 1
 grep -q '^20,5' "$work/app/defdata.str" || fail "the typed litres did not reach defdata.str"
 echo "ok   typed purchase saved"
 
-before=$(ls -1 "$captures"/conn-*.bin 2>/dev/null | sort | tail -n 1)
+before=$(newest_capture "$captures")
 click "$main" 174 607
 chooser=
 for _ in $(seq 300); do
@@ -101,13 +102,7 @@ sleep 2
 shot chooser.png "$chooser"
 echo "ok   chooser shown ($(xdotool getwindowname "$chooser"))"
 click "$chooser" 388 311
-got=
-for _ in $(seq 150); do
-  got=$(ls -1 "$captures"/conn-*.bin 2>/dev/null | sort | tail -n 1)
-  [ -n "$got" ] && [ "$got" != "$before" ] && break
-  got=; sleep 0.1
-done
-[ -n "$got" ] || fail "no receipt reached printer $printer"
+got=$(wait_for_capture "$captures" "$before") || fail "no receipt reached printer $printer"
 sleep 1
 shot printed.png "$chooser"
 
