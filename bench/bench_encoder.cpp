@@ -70,22 +70,18 @@ void logoSizes(benchmark::internal::Benchmark* b)
     b->Args({298, 65})->Args({576, 400})->Unit(benchmark::kMicrosecond);
 }
 
-// The chooser reads the logo file, and a receipt with the logo option on runs
-// its logo block: the temporary bitmap written, then the bytes of the logo.
+// The chooser reads the logo file, and a receipt with the logo option on
+// renders its logo block from the picture, then a printed one writes the
+// temporary bitmap.
 void BM_LogoFileToBytes(benchmark::State& state)
 {
     const std::string file = pngFile(int(state.range(0)), int(state.range(1)));
-    const auto decoder = std::make_shared<QImageDecoder>();
-    const FormTable form;
-    PrintState printState;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        QtLogoSource logo(QImageDecoder::readImage(file), decoder);
-        MemoryPrinter printer;
-        ReceiptContext ctx{form, printer, printState, &logo};
-        runReceiptDocument(ctx, [] {});
-        bytes = printer.documents().back().chunks.back().size();
-        benchmark::DoNotOptimize(printer);
+        const QImage picture = QImageDecoder::readImage(file);
+        const std::string logo = logoBitImage(picture);
+        benchmark::DoNotOptimize(writeLogoBitmap(picture));
+        bytes = logo.size();
     }
     state.counters["logo_bytes"] = double(bytes);
 }
@@ -106,10 +102,9 @@ BENCHMARK(BM_LogoEncodingOnly)->Apply(logoSizes);
 // The temporary bitmap alone: transparency to white and the file written.
 void BM_SaveLogoBitmap(benchmark::State& state)
 {
-    QtLogoSource logo(QImageDecoder::readImage(pngFile(int(state.range(0)), int(state.range(1)))),
-                      std::make_shared<QImageDecoder>());
+    const QImage picture = QImageDecoder::readImage(pngFile(int(state.range(0)), int(state.range(1))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(logo.saveLogoBitmap());
+        benchmark::DoNotOptimize(writeLogoBitmap(picture));
 }
 BENCHMARK(BM_SaveLogoBitmap)->Apply(logoSizes);
 

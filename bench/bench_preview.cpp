@@ -85,13 +85,13 @@ void BM_PreviewAndSamplePicture(benchmark::State& state)
 BENCHMARK(BM_PreviewAndSamplePicture)->Unit(benchmark::kMicrosecond);
 
 // What a chooser does to redraw its picture: model B with the default
-// receipt data and the built-in logo run into memory, drawn, and fitted.
+// receipt data and the built-in logo rendered, drawn, and fitted.
 void BM_LivePreviewRedraw(benchmark::State& state)
 {
     ensureGuiApplication();
     const tanko::FormTable form = tanko::defaultReceiptData();
     const std::optional<QImage> logo = tanko::builtInLogo();
-    const tanko::ReceiptRoutine modelB = tanko::format1Models()[1].print;
+    const tanko::ReceiptRenderer modelB = tanko::format1Models()[1].render;
     for (auto _ : state) {
         tanko::ReceiptPreview preview = tanko::previewReceipt(modelB, form, tanko::PrintState{}, logo);
         QImage fitted = tanko::fitSamplePicture(preview.picture);

@@ -14,6 +14,21 @@ tanko::FormTable receiptData()
     return t;
 }
 
+// The receipt alone, as the preview and --output make it.
+void BM_ModelBReceiptRendered(benchmark::State& st)
+{
+    const tanko::FormTable form = receiptData();
+    tanko::PrintState state{32, 0};
+    std::size_t bytes = 0;
+    for (auto _ : st) {
+        const tanko::Receipt receipt = tanko::format1::renderModelB({form, state});
+        bytes = receipt.bytes().size();
+        benchmark::DoNotOptimize(receipt);
+    }
+    st.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ModelBReceiptRendered);
+
 void BM_ModelBReceiptToMemory(benchmark::State& st)
 {
     const tanko::FormTable form = receiptData();

@@ -1,12 +1,11 @@
 // Any bytes as a receipt data file, read as the command reads one and
-// printed with each of the twelve layouts through printReceipt into memory.
+// rendered with each of the twelve layouts as the print button renders them.
 // One of the receipts, picked by the input's length, is also drawn as its
 // preview: drawing is slow under the checkers, and fuzz_preview covers the
 // preview on any bytes.
 #include "core/datafile.h"
 #include "core/preview.h"
 #include "core/printreceipt.h"
-#include "engine/memoryprinter.h"
 #include "engine/paperprofile.h"
 #include "fuzz_support.h"
 #include "receipts/models.h"
@@ -45,19 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto models = tanko::receiptModels();
     for (std::size_t index = 0; index < models.size(); ++index) {
-        tanko::MemoryPrinter printer;
         tanko::PrintState state;
-        try {
-            tanko::printReceipt({models[index].print, form, printer, state, std::nullopt, {}});
-        } catch (const std::exception&) {
-            // Invalid numbers and refused settings are the operator's
-            // errors, reported as such.
-        }
-        const auto& documents = printer.documents();
-        if (documents.size() > 1 || (documents.size() == 1 && !documents.back().closed))
-            std::abort(); // one document a receipt, closed whether it failed or not
-        if (index == size % models.size() && !documents.empty())
-            (void)tanko::renderReceiptPreview(documents.back().bytes(), tanko::paperDotsForLineLength(state.jml_garis));
+        // Invalid numbers and refused settings are the operator's errors,
+        // kept in the receipt as its stop.
+        const tanko::Receipt receipt = tanko::renderReceipt(models[index].render, form, state, nullptr);
+        if (!receipt.opensDocument && !receipt.chunks.empty())
+            std::abort(); // a refused receipt has no byte to send
+        for (const std::string& chunk : receipt.chunks)
+            if (chunk.empty())
+                std::abort(); // every chunk is one write of something
+        if (index == size % models.size())
+            (void)tanko::renderReceiptPreview(receipt.bytes(), tanko::paperDotsForLineLength(state.jml_garis));
     }
     return 0;
 }

@@ -1,48 +1,45 @@
 #include "core/printreceipt.h"
 
-#include "engine/layout.h"
-#include "core/qimagedecoder.h"
 #include "core/qtlogosource.h"
-#include "receipts/format1/format1.h"
-#include "receipts/format2/format2.h"
+#include "engine/layout.h"
 
-#include <memory>
+#include <stdexcept>
 
 namespace tanko {
 
-namespace {
+Receipt renderReceipt(ReceiptRenderer render, const IFormValues& form, PrintState& state, const QImage* logo)
+{
+    state.jml_garis = TryStrToInt(form.text(ctl::edJmlGaris));
+    ReceiptInput in{form, state};
+    if (logo)
+        in.logoBitImage = [logo] { return logoBitImage(*logo); };
+    return render(in);
+}
 
-// The picture's source that also tells who asked which bitmap it wrote.
-class ReportingLogo : public ILogoSource {
-public:
-    ReportingLogo(const QImage& picture, const std::function<void(const std::string&)>& written)
-        : m_source(picture, std::make_shared<QImageDecoder>()), m_written(written)
-    {
+void printReceipt(const Receipt& receipt, IRawPrinter& printer, const QImage* logo,
+                  const std::function<void(const std::string&)>& logoWritten, Sent* sent)
+{
+    std::function<void()> writeBitmap;
+    if (logo) {
+        writeBitmap = [&] {
+            const std::string name = writeLogoBitmap(*logo);
+            if (logoWritten)
+                logoWritten(name);
+        };
     }
-    std::string saveLogoBitmap() override
-    {
-        std::string name = m_source.saveLogoBitmap();
-        if (m_written)
-            m_written(name);
-        return name;
-    }
-    ISsESCPOSPrintBitmapPtr createEncoder() override { return m_source.createEncoder(); }
-
-private:
-    QtLogoSource m_source;
-    const std::function<void(const std::string&)>& m_written;
-};
-
-} // namespace
+    send(receipt, printer, writeBitmap, sent);
+}
 
 void printReceipt(const ReceiptJob& job)
 {
-    job.state.jml_garis = TryStrToInt(job.form.text(ctl::edJmlGaris));
-    std::optional<ReportingLogo> logo;
-    if (job.logo)
-        logo.emplace(*job.logo, job.logoWritten);
-    ReceiptContext ctx{job.form, job.printer, job.state, logo ? &*logo : nullptr};
-    job.routine(ctx);
+    const ReceiptModel* model = nullptr;
+    for (const ReceiptModel& m : receiptModels())
+        if (m.print == job.routine)
+            model = &m;
+    if (!model)
+        throw std::logic_error("printReceipt: a routine that is no registered layout");
+    const QImage* logo = job.logo ? &*job.logo : nullptr;
+    printReceipt(renderReceipt(model->render, job.form, job.state, logo), job.printer, logo, job.logoWritten);
 }
 
 } // namespace tanko

@@ -1,6 +1,6 @@
-// Printing one receipt, the same way for the choosers, their live preview and
-// the command line: the layout, the separator length taken from the
-// form, the logo when asked, and the layout's document on the given printer.
+// One receipt, the same way for the choosers, their live preview and the
+// command line: rendered from the form (the separator length taken from it,
+// the logo's bit image from the picture), then, only when printing, sent.
 #pragma once
 
 #include "engine/receiptcontext.h"
@@ -11,25 +11,30 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace tanko {
 
+// Sets jml_garis from "Jumlah Garis" and renders the layout; with a logo,
+// the logo block holds the picture's bit image. Writes no file and never
+// throws for the receipt's own failures: they are its stop.
+Receipt renderReceipt(ReceiptRenderer render, const IFormValues& form, PrintState& state, const QImage* logo);
+
+// Sends a rendered receipt. With a logo, "tmpimg.bmp" is written once the
+// document is begun, before its first byte, and `logoWritten` is told its
+// name; a bitmap that cannot be written fails the receipt there.
+void printReceipt(const Receipt& receipt, IRawPrinter& printer, const QImage* logo,
+                  const std::function<void(const std::string& bitmapName)>& logoWritten = {},
+                  Sent* sent = nullptr);
+
+// Both steps for a layout named by its printing routine.
 struct ReceiptJob {
     ReceiptRoutine routine;
     const IFormValues& form;
     IRawPrinter& printer;
     PrintState& state;
-    // Printed first, through the temporary bitmap and the picture decoder,
-    // when set.
     std::optional<QImage> logo;
-    // Told the name of the logo bitmap handed to the encoder, once written.
     std::function<void(const std::string& bitmapName)> logoWritten;
 };
-
-// Sets jml_garis from "Jumlah Garis" and runs the layout as one document.
-// Failures propagate as the layout raises them (the document is closed).
 void printReceipt(const ReceiptJob& job);
 
 } // namespace tanko

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -66,29 +67,15 @@ void forEachRowAsWritten(const QImage& image, Visit&& visit)
     }
 }
 
-// Writes the picture as a bitmap file and, from the same pixels as they are
-// written, the dot raster of the file's content when the picture is small
-// enough to have one. A 24-bit file is written a row at a time: no copy of
-// the picture is made for the file or for the encoder.
-std::optional<TBitmapData> writeBitmap(const QImage& picture, const QString& path)
+// Writes the picture as a bitmap file. A 24-bit file is written a row at a
+// time: no copy of the picture is made for it.
+void writeBitmap(const QImage& picture, const QString& path)
 {
     if (picture.isNull())
         writeFailed(path, QStringLiteral("gambar kosong."));
     const QImage image = thirtyTwoBits(picture);
     const int width = image.width();
     const int height = image.height();
-
-    std::optional<TBitmapData> data;
-    if (width <= kMaxBitImageSide && height <= kMaxBitImageSide) {
-        data.emplace();
-        data->Width = static_cast<std::int16_t>(width);
-        data->Height = static_cast<std::int16_t>(height);
-        data->Dots.resize(std::size_t(width) * std::size_t(height));
-    }
-    auto addDots = [&](int y, const std::vector<std::uint32_t>& row) {
-        if (data)
-            dotsOfRow(row.data(), row.size(), data->Dots.data() + std::size_t(y) * std::size_t(width));
-    };
 
     // Rewritten in place rather than emptied first: the file of the previous
     // receipt keeps its storage, and a longer one is cut to size at the end.
@@ -103,8 +90,7 @@ std::optional<TBitmapData> writeBitmap(const QImage& picture, const QString& pat
             writeFailed(path, writer.errorString());
         if (!file.flush() || !file.resize(file.pos()))
             writeFailed(path, file.errorString());
-        forEachRowAsWritten(image, addDots);
-        return data;
+        return;
     }
 
     constexpr std::uint32_t kHeaderBytes = 14 + 40;
@@ -141,8 +127,7 @@ std::optional<TBitmapData> writeBitmap(const QImage& picture, const QString& pat
     putLittleEndian(out, 0, 4);
     flush();
 
-    forEachRowAsWritten(image, [&](int y, const std::vector<std::uint32_t>& row) {
-        addDots(y, row);
+    forEachRowAsWritten(image, [&](int, const std::vector<std::uint32_t>& row) {
         if (std::size_t(out - chunk.get()) + rowBytes > chunkBytes)
             flush();
         char* end = out + rowBytes;
@@ -164,29 +149,43 @@ std::optional<TBitmapData> writeBitmap(const QImage& picture, const QString& pat
     flush();
     if (!file.flush() || !file.resize(kHeaderBytes + pixelBytes))
         writeFailed(path, file.errorString());
+}
+
+// The dot raster of the picture's pixels as the bitmap file holds them.
+TBitmapData dotsAsWritten(const QImage& picture)
+{
+    if (picture.isNull())
+        throw ImageError("Gambar logo kosong.");
+    checkBitImageSides(picture.width(), picture.height());
+    const QImage image = thirtyTwoBits(picture);
+    TBitmapData data;
+    data.Width = static_cast<std::int16_t>(image.width());
+    data.Height = static_cast<std::int16_t>(image.height());
+    data.Dots.resize(std::size_t(image.width()) * std::size_t(image.height()));
+    forEachRowAsWritten(image, [&](int y, const std::vector<std::uint32_t>& row) {
+        dotsOfRow(row.data(), row.size(), data.Dots.data() + std::size_t(y) * row.size());
+    });
     return data;
 }
 
-// Renders the bitmap file just written from the raster made while writing
-// it; any other file is decoded.
+// Renders the bitmap file just written from the picture it was written
+// from; any other file is decoded.
 class WrittenLogoEncoder : public TssESCPOSPrintBitmap {
 public:
-    WrittenLogoEncoder(std::shared_ptr<IImageDecoder> decoder, TBitmapData dots, std::string fileName)
-        : TssESCPOSPrintBitmap(std::move(decoder)), m_dots(std::move(dots)), m_fileName(std::move(fileName))
+    WrittenLogoEncoder(std::shared_ptr<IImageDecoder> decoder, QImage picture, std::string fileName)
+        : TssESCPOSPrintBitmap(std::move(decoder)), m_picture(std::move(picture)), m_fileName(std::move(fileName))
     {
     }
 
     std::string RenderBitmap(const std::string& ABitmapFileName) override
     {
-        if (ABitmapFileName != m_fileName || !m_dots)
+        if (ABitmapFileName != m_fileName)
             return TssESCPOSPrintBitmap::RenderBitmap(ABitmapFileName);
-        TBitmapData dots = std::move(*m_dots);
-        m_dots.reset();
-        return RenderDots(std::move(dots));
+        return RenderDots(dotsAsWritten(m_picture));
     }
 
 private:
-    std::optional<TBitmapData> m_dots; // taken by the first rendering
+    QImage m_picture;
     std::string m_fileName;
 };
 
@@ -230,22 +229,37 @@ QString QtLogoSource::temporaryFolder()
 
 std::string QtLogoSource::saveLogoBitmap()
 {
-    m_writtenDots.reset();
-    m_writtenPath.clear();
-    const QString path = QDir(temporaryFolder()).filePath(QLatin1String(kBitmapName));
-    m_writtenDots = writeBitmap(m_picture, path);
-    m_writtenPath = path.toStdString();
+    m_writtenPath = writeLogoBitmap(m_picture);
     return m_writtenPath;
 }
 
 ISsESCPOSPrintBitmapPtr QtLogoSource::createEncoder()
 {
-    if (!m_writtenDots)
+    if (m_writtenPath.empty())
         return _ESCPOSPrintBitmap(m_decoder);
-    // The raster goes to one encoder; another one decodes the file.
-    auto encoder = std::make_shared<WrittenLogoEncoder>(m_decoder, std::move(*m_writtenDots), m_writtenPath);
-    m_writtenDots.reset();
-    return encoder;
+    return std::make_shared<WrittenLogoEncoder>(m_decoder, m_picture, m_writtenPath);
+}
+
+std::string writeLogoBitmap(const QImage& picture)
+{
+    const QString path = QDir(QtLogoSource::temporaryFolder()).filePath(QLatin1String(kBitmapName));
+    writeBitmap(picture, path);
+    return path.toStdString();
+}
+
+std::string logoBitImage(const QImage& picture)
+{
+    // The chooser shows the same picture again on every click: its bit image
+    // is made once.
+    static std::mutex mutex;
+    static qint64 key = 0;
+    static std::string bytes;
+    const std::lock_guard lock(mutex);
+    if (picture.isNull() || picture.cacheKey() != key) {
+        bytes = encodeBitImage(dotsAsWritten(picture));
+        key = picture.cacheKey();
+    }
+    return bytes;
 }
 
 } // namespace tanko

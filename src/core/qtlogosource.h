@@ -1,5 +1,5 @@
-// The logo of a chooser as the logo block uses it: the chooser's picture,
-// written to a private temporary bitmap file, and an encoder for it.
+// The logo of a chooser as a receipt uses it: its bit image, rendered from
+// the picture, and the temporary bitmap file a printed receipt writes.
 #pragma once
 
 #include "engine/receiptcontext.h"
@@ -8,21 +8,30 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace tanko {
 
+// The logo block's bit image: the dots of the pixels as the bitmap file
+// holds them (see withTransparentAsWhite). Throws ImageError for an empty
+// picture or one too large for the bit image's size fields.
+std::string logoBitImage(const QImage& picture);
+
+// Writes the picture as "tmpimg.bmp" in the program's private temporary
+// folder and returns its path. Throws std::runtime_error when it cannot be
+// written.
+std::string writeLogoBitmap(const QImage& picture);
+
+// The same logo as a logo source for the layouts' printing routines.
 class QtLogoSource : public ILogoSource {
 public:
     QtLogoSource(QImage picture, std::shared_ptr<IImageDecoder> decoder);
 
-    // Writes "tmpimg.bmp" in the program's private temporary folder and
-    // returns its path. Throws std::runtime_error when it cannot be written.
+    // writeLogoBitmap.
     std::string saveLogoBitmap() override;
 
-    // An encoder that takes the file just written from the pixels written to
-    // it instead of reading it back; other files it decodes.
+    // An encoder that renders the file just written from the picture instead
+    // of reading it back; other files it decodes.
     ISsESCPOSPrintBitmapPtr createEncoder() override;
 
     // The picture as the bitmap file holds it, in Format_RGB32: fully
@@ -37,8 +46,6 @@ public:
 private:
     QImage m_picture;
     std::shared_ptr<IImageDecoder> m_decoder;
-    // The dot raster of the last file written, when it can be printed.
-    std::optional<TBitmapData> m_writtenDots;
     std::string m_writtenPath;
 };
 

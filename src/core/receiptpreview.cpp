@@ -1,24 +1,17 @@
 #include "core/receiptpreview.h"
 
-#include "engine/memoryprinter.h"
 #include "core/preview.h"
 #include "core/printreceipt.h"
 
-#include <exception>
-
 namespace tanko {
 
-ReceiptPreview previewReceipt(ReceiptRoutine routine, const IFormValues& form, PrintState state,
+ReceiptPreview previewReceipt(ReceiptRenderer render, const IFormValues& form, PrintState state,
                               const std::optional<QImage>& logo)
 {
     ReceiptPreview out;
-    MemoryPrinter printer;
-    try {
-        printReceipt({routine, form, printer, state, logo, {}});
-    } catch (const std::exception& e) {
-        out.error = e.what();
-    }
-    out.bytes = printer.lastBytes();
+    const Receipt receipt = renderReceipt(render, form, state, logo ? &*logo : nullptr);
+    out.bytes = receipt.bytes();
+    out.error = receipt.error();
     out.paper = paperForLineLength(state.jml_garis);
     out.picture = renderReceiptPreview(out.bytes, out.paper);
     return out;

@@ -1,10 +1,10 @@
-// What a receipt would look like if it were printed now: the layout runs into
-// memory with the form's current values, the logo option and the loaded logo,
-// and the bytes it sends are drawn on the paper "Jumlah Garis" implies.
+// What a receipt would look like if it were printed now: the layout renders
+// with the form's current values, the logo option and the loaded logo, and
+// its bytes are drawn on the paper "Jumlah Garis" implies.
 #pragma once
 
 #include "engine/paperprofile.h"
-#include "engine/receiptcontext.h"
+#include "engine/receipt.h"
 
 #include <QImage>
 
@@ -20,12 +20,11 @@ struct ReceiptPreview {
     QImage picture;     // the paper at one pixel per dot
 };
 
-// Prints into memory through printReceipt, as the print button does, so the
-// bytes are the ones a print would send. The print engine's counters are a
-// copy: previewing changes nothing a later print sends. A failure of the
-// layout is kept in the result, never thrown. With a logo, the logo goes the
-// way a printed one goes (through the temporary bitmap).
-ReceiptPreview previewReceipt(ReceiptRoutine routine, const IFormValues& form, PrintState state,
+// Renders through renderReceipt, as the print button does, so the bytes are
+// the ones a print would send. The print engine's counters are a copy:
+// previewing changes nothing a later print sends. A failure of the layout is
+// kept in the result, never thrown. No file is written.
+ReceiptPreview previewReceipt(ReceiptRenderer render, const IFormValues& form, PrintState state,
                               const std::optional<QImage>& logo);
 
 // The logo's width against the paper's, for the operator: empty when the logo

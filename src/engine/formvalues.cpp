@@ -46,6 +46,18 @@ void FormTable::setChecked(std::string_view control, bool value)
     m_checks[fieldIndex(control, false)] = value;
 }
 
+FormTable snapshotOf(const IFormValues& form)
+{
+    FormTable copy;
+    for (const FormField& field : formFields()) {
+        if (field.kind == FieldKind::CheckBox)
+            copy.setChecked(field.name, form.checked(field.name));
+        else if (holdsText(field.kind))
+            copy.setText(field.name, form.text(field.name));
+    }
+    return copy;
+}
+
 FormTable defaultReceiptData()
 {
     FormTable form;

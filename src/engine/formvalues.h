@@ -49,6 +49,9 @@ private:
     std::array<bool, kFormFieldCount> m_checks{};
 };
 
+// Every field's value as the form holds it now.
+FormTable snapshotOf(const IFormValues& form);
+
 // The receipt data of the first start: every field at its first-start value,
 // the printer box empty.
 FormTable defaultReceiptData();

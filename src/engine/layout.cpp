@@ -44,7 +44,7 @@ std::string separatorLine(char c, std::int32_t jml_garis)
 }
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("\"" + std::string(text) + "\" is an invalid integer")
+    : SettingError("\"" + std::string(text) + "\" is an invalid integer")
 {
 }
 

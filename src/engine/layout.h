@@ -33,9 +33,17 @@ std::string Tambah_Spasi(std::uint8_t nDigit);
 // jml_garis copies of c (counted modulo 256, at least one) followed by CR LF.
 std::string separatorLine(char c, std::int32_t jml_garis);
 
+// A setting or a text whose value no receipt can be printed with; what()
+// names it for the operator. The frame's bounds find it before the document
+// is begun, the strict conversion where the layout converts the setting.
+class SettingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Raised by the strict conversion; what() is the offending text in double
 // quotes followed by " is an invalid integer".
-class ConversionError : public std::runtime_error {
+class ConversionError : public SettingError {
 public:
     explicit ConversionError(std::string_view text);
 };

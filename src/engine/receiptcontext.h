@@ -1,34 +1,28 @@
-// What a receipt routine works with: the form's values, the printer, the
-// print engine's two counters and, when the logo option is on, the logo.
+// The printing entry of every layout: a receipt rendered and sent at once to
+// a printer, with the logo from a logo source that writes a bitmap file.
 #pragma once
 
-#include "engine/printabletext.h"
-#include "engine/rawprinter.h"
+#include "engine/receipt.h"
 #include "engine/ssescposprintbitmap.h"
 
-#include <cstdint>
+#include <string>
 
 namespace tanko {
 
-// The print engine's program-wide counters; they keep their values between jobs.
-struct PrintState {
-    std::int32_t jml_garis = 0; // characters per separator line
-    std::int32_t printfeed = 0; // feed lines still to send
-};
-
-// The chooser's logo, as the logo block needs it.
+// A logo that goes through a bitmap file, as the logo block of a printed
+// receipt does.
 class ILogoSource {
 public:
     virtual ~ILogoSource() = default;
-    // Writes the chooser's logo picture to a bitmap file and returns the name
-    // written, which is the name handed to the encoder. Throws on failure.
+    // Writes the logo picture to a bitmap file and returns the name written,
+    // which is the name handed to the encoder. Throws on failure.
     virtual std::string saveLogoBitmap() = 0;
     // A new encoder for this receipt.
     virtual ISsESCPOSPrintBitmapPtr createEncoder() = 0;
 };
 
 struct ReceiptContext {
-    PrintableForm form; // the main window's controls, texts without control bytes
+    PrintableForm form; // the form's values, texts without control bytes
     IRawPrinter& printer;
     PrintState& state;
     ILogoSource* logo = nullptr; // null when "Cetak Logo" is not checked
@@ -36,5 +30,11 @@ struct ReceiptContext {
 
 // A receipt routine: prints one complete receipt as one document.
 using ReceiptRoutine = void (*)(ReceiptContext&);
+
+// What every routine does: renders the receipt without its logo, then sends
+// it; the logo block (bitmap file, Initialize, bit image) is written once the
+// document is begun, before the first byte of the body. The encoder lives
+// until the receipt ends.
+void printRendered(ReceiptContext& ctx, ReceiptRenderer render);
 
 } // namespace tanko

@@ -9,20 +9,10 @@ namespace tanko {
 
 namespace {
 
-void sendLogoBlock(ReceiptContext& ctx, ISsESCPOSPrintBitmapPtr& encoder)
-{
-    if (!ctx.logo)
-        return;
-    const std::string fileName = ctx.logo->saveLogoBitmap();
-    PrintRawString(ctx.printer, escpos::Initialize);
-    encoder = ctx.logo->createEncoder();
-    PrintRawString(ctx.printer, encoder->RenderBitmap(fileName));
-}
-
 // The tolerant conversion of "Printer feed"; 0 or less feeds nothing.
-std::int32_t feedSetting(const ReceiptContext& ctx)
+std::int32_t feedSetting(const ReceiptInput& in)
 {
-    const std::int32_t lines = TryStrToInt(ctx.form.text(ctl::edsetingprinterfeed));
+    const std::int32_t lines = TryStrToInt(in.form.text(ctl::edsetingprinterfeed));
     if (lines > kMaxFeedLines) {
         throw SettingError("Pengaturan \"Printer feed\" tidak valid: " + std::to_string(lines)
                            + " baris (boleh 0 sampai " + std::to_string(kMaxFeedLines) + ").");
@@ -32,7 +22,7 @@ std::int32_t feedSetting(const ReceiptContext& ctx)
 
 // Refuses a receipt whose edit texts together exceed the bound, naming the
 // longest one: that is the one to shorten.
-void checkTextLength(const ReceiptContext& ctx)
+void checkTextLength(const ReceiptInput& in)
 {
     std::size_t total = 0;
     const FormField* longest = nullptr;
@@ -40,7 +30,7 @@ void checkTextLength(const ReceiptContext& ctx)
     for (const FormField& field : formFields()) {
         if (field.kind != FieldKind::Edit)
             continue;
-        const std::size_t bytes = ctx.form.text(field.name).size();
+        const std::size_t bytes = in.form.text(field.name).size();
         total += bytes;
         if (bytes > longestBytes) {
             longest = &field;
@@ -57,40 +47,40 @@ void checkTextLength(const ReceiptContext& ctx)
 
 } // namespace
 
-void sendReceiptTrailer(ReceiptContext& ctx)
+void addReceiptTrailer(const ReceiptInput& in, Receipt& receipt)
 {
-    ctx.state.printfeed = feedSetting(ctx);
-    if (ctx.state.printfeed > 0) {
+    in.state.printfeed = feedSetting(in);
+    if (in.state.printfeed > 0) {
         std::string feed;
-        for (; ctx.state.printfeed > 0; --ctx.state.printfeed)
+        for (; in.state.printfeed > 0; --in.state.printfeed)
             feed += escpos::CRLF;
-        PrintRawString(ctx.printer, feed);
+        receipt.add(feed);
     }
-    if (ctx.form.checked(ctl::cbxAutoCut))
-        PrintRawString(ctx.printer, escpos::FeedAndPartialCut);
+    if (in.form.checked(ctl::cbxAutoCut))
+        receipt.add(std::string(escpos::FeedAndPartialCut));
 }
 
-void runReceiptDocument(ReceiptContext& ctx, const std::function<void()>& body)
+Receipt renderReceiptDocument(const ReceiptInput& in, const std::function<void(Receipt&)>& body)
 {
-    // Held until the routine ends, on every path.
-    ISsESCPOSPrintBitmapPtr encoder;
     // An impossible setting prints nothing rather than part of a receipt.
-    feedSetting(ctx);
-    checkTextLength(ctx);
-    ctx.printer.beginDoc(kReceiptTitle);
     try {
-        sendLogoBlock(ctx, encoder);
-        body();
-        sendReceiptTrailer(ctx);
-    } catch (...) {
-        try {
-            ctx.printer.endDoc();
-        } catch (...) {
-            // The first failure is the one the operator needs to see.
-        }
-        throw;
+        feedSetting(in);
+        checkTextLength(in);
+    } catch (const SettingError&) {
+        return Receipt::refused();
     }
-    ctx.printer.endDoc();
+    Receipt receipt;
+    try {
+        if (in.logoBitImage) {
+            receipt.add(std::string(escpos::Initialize));
+            receipt.add(in.logoBitImage());
+        }
+        body(receipt);
+        addReceiptTrailer(in, receipt);
+    } catch (...) {
+        receipt.stop = std::current_exception();
+    }
+    return receipt;
 }
 
 } // namespace tanko

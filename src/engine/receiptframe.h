@@ -1,21 +1,15 @@
-// The document frame every receipt runs in: open one raw document, send the
-// logo block, the body and the trailer, and close the document on every path.
+// The document frame every receipt is rendered in: the checks that refuse a
+// receipt before its document, then the logo block, the body and the trailer.
 #pragma once
 
-#include "engine/receiptcontext.h"
+#include "engine/layout.h"
+#include "engine/receipt.h"
 
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
 
 namespace tanko {
-
-// A setting or a text whose value no receipt can be printed with, found
-// before the document is begun; what() names it for the operator.
-class SettingError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Most bytes the form's texts may hold together for one receipt. A receipt
 // holds a few hundred; a text of a megabyte (a data file gone wrong) would
@@ -27,15 +21,14 @@ inline constexpr std::size_t kMaxReceiptTextBytes = 64 * 1024;
 // broken file that would run off the whole roll.
 inline constexpr int kMaxFeedLines = 255;
 
-// Runs one receipt: beginDoc (unprotected), then logo block, body and trailer;
-// endDoc runs after success and after a failure alike, and the failure then
-// propagates. A failure while closing after a failure does not hide the first.
-// A feed setting above kMaxFeedLines, or edit texts of more than
-// kMaxReceiptTextBytes together, throw SettingError before beginDoc.
-void runReceiptDocument(ReceiptContext& ctx, const std::function<void()>& body);
+// Renders one receipt: a feed setting above kMaxFeedLines, or edit texts of
+// more than kMaxReceiptTextBytes together, refuse it with a SettingError
+// before its document; then the logo block (Initialize and the bit image),
+// the body and the trailer. A failure of any of them stops the receipt there.
+Receipt renderReceiptDocument(const ReceiptInput& in, const std::function<void(Receipt&)>& body);
 
-// Feed lines (tolerant conversion of "Printer feed", sent as one write) and,
-// when enabled, the cut. Throws SettingError above kMaxFeedLines.
-void sendReceiptTrailer(ReceiptContext& ctx);
+// Feed lines (tolerant conversion of "Printer feed", one chunk) and, when
+// enabled, the cut. Throws SettingError above kMaxFeedLines.
+void addReceiptTrailer(const ReceiptInput& in, Receipt& receipt);
 
 } // namespace tanko

@@ -158,7 +158,9 @@ void packGroup(const std::uint8_t* firstRow, std::size_t width, std::size_t rows
     }
 }
 
-void checkSides(long long width, long long height)
+} // namespace
+
+void checkBitImageSides(long long width, long long height)
 {
     if (width > kMaxBitImageSide || height > kMaxBitImageSide) {
         throw ImageError("Gambar terlalu besar untuk dicetak: " + std::to_string(width) + " x "
@@ -166,8 +168,6 @@ void checkSides(long long width, long long height)
                          + std::to_string(kMaxBitImageSide) + " piksel).");
     }
 }
-
-} // namespace
 
 bool printsDot(std::uint32_t argb)
 {
@@ -183,7 +183,7 @@ TBitmapData bitmapDataFromPixels(const DecodedImage& image)
         || image.pixels.size() != std::size_t(image.width) * std::size_t(image.height)) {
         throw std::invalid_argument("decoded picture: pixel count does not match its size");
     }
-    checkSides(image.width, image.height);
+    checkBitImageSides(image.width, image.height);
 
     TBitmapData data;
     data.Width = static_cast<std::int16_t>(image.width);

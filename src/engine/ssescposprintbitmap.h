@@ -63,6 +63,9 @@ inline constexpr int kMaxBitImageSide = 32767;
 // extended precision, truncated, below C_DEFAULT_THRESHOLD.
 bool printsDot(std::uint32_t argb);
 
+// Throws ImageError for a picture wider or higher than kMaxBitImageSide.
+void checkBitImageSides(long long width, long long height);
+
 // Decoded pixels to the dot raster. Throws ImageError for a picture wider or
 // higher than kMaxBitImageSide, std::invalid_argument for an inconsistent image.
 TBitmapData bitmapDataFromPixels(const DecodedImage& image);

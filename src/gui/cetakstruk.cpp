@@ -176,7 +176,7 @@ void ChooserWindow::redrawPreview()
     std::optional<QImage> logo;
     if (cbxCetakLogo->isChecked())
         logo = m_logo;
-    ReceiptPreview shown = previewReceipt(m_design.models.at(m_shown).routine, m_host.form, m_state, logo);
+    ReceiptPreview shown = previewReceipt(m_design.models.at(m_shown).render, m_host.form, m_state, logo);
     const std::string wider = logoWiderThanPaper(m_logo.width(), shown.paper);
     lbLogoWarning->setText(QString::fromStdString(wider));
     lbLogoWarning->setVisible(!wider.empty());
@@ -217,20 +217,20 @@ void ChooserWindow::bbtnCetakClick()
     for (std::size_t i = 0; i < rbtnModel.size(); ++i) {
         if (!rbtnModel[i]->isChecked())
             continue;
-        print(m_design.models[i].routine);
+        print(m_design.models[i].render);
         return;
     }
     noModelChosen();
 }
 
-void ChooserWindow::print(ReceiptRoutine routine)
+void ChooserWindow::print(ReceiptRenderer render)
 {
-    ReceiptJob job{routine, m_host.form, m_printer, m_state, std::nullopt, {}};
-    if (cbxCetakLogo->isChecked()) {
-        job.logo = m_logo;
-        job.logoWritten = [this](const std::string& name) { lbFileLogo->setText(QString::fromStdString(name)); };
-    }
-    printReceipt(job);
+    // Every row reads the form as it was when the button was pressed.
+    const FormTable form = snapshotOf(m_host.form);
+    const QImage* logo = cbxCetakLogo->isChecked() ? &m_logo : nullptr;
+    const Receipt receipt = renderReceipt(render, form, m_state, logo);
+    printReceipt(receipt, m_printer, logo,
+                 [this](const std::string& name) { lbFileLogo->setText(QString::fromStdString(name)); });
     if (auto followed = m_printer.lastJob()) {
         lbHasilCetak->setText(QStringLiteral("Struk sedang dicetak..."));
         m_follower->follow(std::move(followed), kJobFollowLimit);
@@ -247,7 +247,7 @@ ChooserDesign designFor(QString caption, std::span<const ReceiptModel> models, s
     ChooserDesign d{std::move(caption), {}, previewTop, initiallyChecked};
     for (std::size_t i = 0; i < models.size(); ++i) {
         const QPoint place = i < places.size() ? places[i] : places.back() + QPoint(0, 24 * int(i + 1 - places.size()));
-        d.models.push_back({QString::fromUtf8(models[i].caption), place, models[i].print});
+        d.models.push_back({QString::fromUtf8(models[i].caption), place, models[i].render});
     }
     return d;
 }

@@ -29,15 +29,15 @@ class JobFollower;
 
 // What a chooser needs of the main window.
 struct ChooserHost {
-    const IFormValues& form;                // the controls, read at print time
+    const IFormValues& form;                // the controls; a snapshot is taken at print time
     std::function<int()> printerComboIndex; // item index of the printer box
 };
 
-// One radio button of a chooser and the routine it prints.
+// One radio button of a chooser and the layout it prints.
 struct ChooserModel {
     QString caption;
     QPoint position; // of its radio button
-    ReceiptRoutine routine;
+    ReceiptRenderer render;
 };
 
 struct ChooserDesign {
@@ -81,7 +81,7 @@ protected:
     void FormCreate();
     void showEvent(QShowEvent* event) override;
     // Prints one receipt with this window's logo option and picture.
-    void print(ReceiptRoutine routine);
+    void print(ReceiptRenderer render);
     // Stops following the last receipt and empties the status line.
     void forgetLastReceipt();
     virtual void noModelChosen() {}

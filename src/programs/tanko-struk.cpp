@@ -4,9 +4,6 @@
 #include "core/datafolder.h"
 #include "spooler/systemprinter.h"
 #include "engine/layout.h"
-#include "engine/memoryprinter.h"
-#include "engine/receiptframe.h"
-#include "engine/recordingprinter.h"
 #include "core/logo.h"
 #include "core/outputfile.h"
 #include "core/preview.h"
@@ -216,10 +213,10 @@ std::string argumentOf(const QString& fileName)
 #endif
 }
 
-tanko::ReceiptRoutine findRoutine(const std::string& id)
+tanko::ReceiptRenderer findLayout(const std::string& id)
 {
     if (const tanko::ReceiptModel* model = tanko::findReceiptModel(id))
-        return model->print;
+        return model->render;
     throw UsageError{"unknown model " + id + " (F1-A ... F1-H, F2-A ... F2-D; only the layouts that exist)"};
 }
 
@@ -265,7 +262,7 @@ int run(const Options& o)
         return kOk;
     }
 
-    const tanko::ReceiptRoutine routine = findRoutine(o.model);
+    const tanko::ReceiptRenderer layout = findLayout(o.model);
 
     tanko::FormTable form;
     tanko::applyStartupState(form);
@@ -294,48 +291,52 @@ int run(const Options& o)
     }
 
     tanko::PrintState state;
-    tanko::MemoryPrinter memory({"output"});
-    std::optional<tanko::SystemPrinter> spooler;
-    if (!o.output)
-        spooler.emplace();
-    tanko::RecordingPrinter printer(spooler ? static_cast<tanko::IRawPrinter&>(*spooler) : memory);
-
-    int status = kOk;
-    std::string failure;
-    try {
-        if (spooler)
-            printer.setPrinter(o.printer ? *o.printer : form.text(tanko::ctl::cbxPrinter));
-        tanko::printReceipt({routine, form, printer, state, logo, {}});
-    } catch (const tanko::SettingError& e) {
-        // Refused before the document was begun: nothing printed.
-        report(e.what());
+    const QImage* picture = logo ? &*logo : nullptr;
+    const tanko::Receipt receipt = tanko::renderReceipt(layout, form, state, picture);
+    if (!receipt.opensDocument) {
+        // A setting that no receipt can be printed with: nothing printed.
+        report(receipt.error());
         return kUsage;
-    } catch (const tanko::ConversionError& e) {
-        // A number setting that is no number (Format 2's spacing) stops the
-        // layout before its document: nothing printed, as with the feed.
-        // Inside the document it is a failure part-way.
-        if (!printer.begun()) {
-            report(e.what());
-            return kUsage;
-        }
-        failure = e.what();
-        status = kPrintFailed;
-    } catch (const std::exception& e) {
-        failure = e.what();
-        status = kPrintFailed;
     }
+
+    // Without --output the receipt goes to the spooler, and what it took
+    // before a failure is what the preview shows.
+    std::optional<tanko::SystemPrinter> spooler;
+    std::size_t sentChunks = receipt.chunks.size();
+    int status = kOk;
+    std::string failure = receipt.error();
+    if (!o.output) {
+        spooler.emplace();
+        tanko::Sent sent;
+        try {
+            spooler->setPrinter(o.printer ? *o.printer : form.text(tanko::ctl::cbxPrinter));
+            tanko::printReceipt(receipt, *spooler, picture, {}, &sent);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!sent.begun)
+            sentChunks = 0;
+        else if (sent.chunks < sentChunks)
+            sentChunks = sent.chunks;
+        if (!sent.begun && !failure.empty()) {
+            report(failure);
+            return kPrintFailed;
+        }
+    }
+    if (!failure.empty())
+        status = kPrintFailed;
+    const std::string bytes = receipt.bytes(sentChunks);
     // What the receipt sent before a failure is written, as a printer prints it.
-    if (o.output && printer.begun()) {
+    if (o.output) {
         std::string writeError;
-        if (!writeBytes(*o.output, printer.bytes(), writeError)) {
+        if (!writeBytes(*o.output, bytes, writeError)) {
             report(writeError);
             status = kPrintFailed;
         }
     }
-    if (!o.preview.empty() && printer.begun()) {
-        const QImage picture =
-            tanko::renderReceiptPreview(printer.bytes(), tanko::paperDotsForLineLength(state.jml_garis));
-        if (!picture.save(QString::fromStdString(o.preview), "PNG")) {
+    if (!o.preview.empty()) {
+        const QImage paper = tanko::renderReceiptPreview(bytes, tanko::paperDotsForLineLength(state.jml_garis));
+        if (!paper.save(QString::fromStdString(o.preview), "PNG")) {
             report("cannot write the preview " + o.preview);
             status = kPrintFailed;
         }
@@ -343,7 +344,7 @@ int run(const Options& o)
     if (!failure.empty())
         report(failure);
     if (status == kOk && o.waitSeconds) {
-        if (const auto job = printer.lastJob()) {
+        if (const auto job = spooler ? spooler->lastJob() : nullptr) {
             const tanko::JobOutcome outcome = job->waitUntil(
                 std::chrono::steady_clock::now() + std::chrono::seconds(*o.waitSeconds), {});
             if (outcome.state != tanko::JobOutcome::State::Printed) {

@@ -13,7 +13,8 @@ namespace tanko {
 struct ReceiptModel {
     const char* id;      // name on the command line, e.g. "F1-A"
     const char* caption; // radio button caption, e.g. "Struk Model A"
-    ReceiptRoutine print;
+    ReceiptRoutine print;   // renders and prints at once
+    ReceiptRenderer render; // the receipt, without printing it
 };
 
 // All twelve: Format 1 models A to H, then Format 2 models A to D.

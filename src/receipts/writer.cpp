@@ -6,7 +6,7 @@
 
 namespace tanko {
 
-void ReceiptWriter::send(std::string_view bytes) { PrintRawString(m_ctx.printer, bytes); }
+void ReceiptWriter::send(std::string_view bytes) { m_receipt.add(std::string(bytes)); }
 
 void ReceiptWriter::endLine() { send(escpos::CRLF); }
 
@@ -36,12 +36,12 @@ void ReceiptWriter::lineInMode(std::string_view mode, const std::function<std::s
     endLine();
 }
 
-void ReceiptWriter::separator(char c) { send(separatorLine(c, m_ctx.state.jml_garis)); }
+void ReceiptWriter::separator(char c) { send(separatorLine(c, m_in.state.jml_garis)); }
 
-void runReceipt(ReceiptContext& ctx, const std::function<void(ReceiptWriter&)>& body)
+Receipt renderReceipt(const ReceiptInput& in, const std::function<void(ReceiptWriter&)>& body)
 {
-    runReceiptDocument(ctx, [&] {
-        ReceiptWriter writer(ctx);
+    return renderReceiptDocument(in, [&](Receipt& receipt) {
+        ReceiptWriter writer(in, receipt);
         body(writer);
     });
 }

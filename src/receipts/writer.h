@@ -1,10 +1,10 @@
-// What every layout writes its rows with. Each call sends its chunks through
-// PrintRawString as they are listed here, because the byte tests and the
-// failure points (which rows a refused write or a bad setting leaves in the
+// What every layout writes its rows with. Each call adds its chunks to the
+// receipt as they are listed here, because the byte tests and the failure
+// points (which rows a refused write or a bad setting leaves in the
 // document) are stated chunk by chunk.
 #pragma once
 
-#include "engine/receiptcontext.h"
+#include "engine/receipt.h"
 
 #include <functional>
 #include <string>
@@ -14,13 +14,13 @@ namespace tanko {
 
 class ReceiptWriter {
 public:
-    explicit ReceiptWriter(ReceiptContext& ctx) : m_ctx(ctx) {}
+    ReceiptWriter(const ReceiptInput& in, Receipt& receipt) : m_in(in), m_receipt(receipt) {}
 
     // The form's values, read at the moment a row is built.
-    std::string text(std::string_view control) const { return m_ctx.form.text(control); }
-    bool checked(std::string_view control) const { return m_ctx.form.checked(control); }
+    std::string text(std::string_view control) const { return m_in.form.text(control); }
+    bool checked(std::string_view control) const { return m_in.form.checked(control); }
 
-    // One chunk, as it is.
+    // One chunk, as it is; an empty one adds nothing.
     void send(std::string_view bytes);
     // CR LF alone: an empty line, or the end of a text sent before.
     void endLine();
@@ -39,10 +39,11 @@ public:
     void separator(char c);
 
 private:
-    ReceiptContext& m_ctx;
+    const ReceiptInput& m_in;
+    Receipt& m_receipt;
 };
 
 // One receipt in the shared document frame, its body written through a writer.
-void runReceipt(ReceiptContext& ctx, const std::function<void(ReceiptWriter&)>& body);
+Receipt renderReceipt(const ReceiptInput& in, const std::function<void(ReceiptWriter&)>& body);
 
 } // namespace tanko

@@ -287,12 +287,14 @@ TEST_F(StrukCommand, FilesThatCannotBeReceiptInputsExitTwo)
 // prepares the logo, not only at a normal exit.
 TEST_F(StrukCommand, StoppedWhilePreparingALogoLeavesNoTemporaryFolder)
 {
+    // Only a printed receipt writes the bitmap file.
+    TANKO_REQUIRE_RIG();
+    const std::string printer = testrig::capturePrinters().at(0);
     QImage big(2048, 2048, QImage::Format_RGB32);
     big.fill(Qt::white);
     ASSERT_TRUE(big.save(path("big.png")));
     const std::string data = dataFile();
     const std::string logo = "--logo=" + path("big.png").toStdString();
-    const std::string out = path("x.bin").toStdString();
 
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         QTemporaryDir temp;
@@ -306,7 +308,7 @@ TEST_F(StrukCommand, StoppedWhilePreparingALogoLeavesNoTemporaryFolder)
             for (const int s : {SIGTERM, SIGINT, SIGHUP})
                 std::signal(s, SIG_DFL);
             setenv("TMPDIR", tmpdir.constData(), 1);
-            execl(TANKO_STRUK_PATH, TANKO_STRUK_PATH, "--model", "F1-B", logo.c_str(), "--output", out.c_str(),
+            execl(TANKO_STRUK_PATH, TANKO_STRUK_PATH, "--model", "F1-B", logo.c_str(), "--printer", printer.c_str(),
                   data.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }

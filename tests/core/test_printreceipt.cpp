@@ -5,10 +5,14 @@
 #include "engine/memoryprinter.h"
 #include "engine/receiptframe.h"
 #include "core/qimagedecoder.h"
+#include "core/qtlogosource.h"
+#include "core/receiptpreview.h"
 #include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
 #include "support/escaped.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -112,4 +116,91 @@ TEST(PrintReceipt, AMegabyteOfTextIsRefusedBeforeTheDocument)
         }
         EXPECT_TRUE(printer.documents().empty()) << id << ": the document was never begun";
     }
+}
+
+// Rendering gives exactly the bytes printing sends, for every layout, and
+// writes no file: the preview and the command's --output stop there.
+TEST(PrintReceipt, RenderingIsWhatPrintingSendsAndWritesNoBitmap)
+{
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    const QString bitmap = QDir(QtLogoSource::temporaryFolder()).filePath(QStringLiteral("tmpimg.bmp"));
+    FormTable form = defaultReceiptData();
+    form.setChecked(ctl::cbxAutoCut, true);
+    for (const ReceiptModel& model : receiptModels()) {
+        SCOPED_TRACE(model.id);
+        QFile::remove(bitmap);
+        PrintState rendering;
+        const Receipt receipt = renderReceipt(model.render, form, rendering, &dot);
+        EXPECT_FALSE(QFileInfo::exists(bitmap)) << "a rendered receipt writes no file";
+        ASSERT_EQ(receipt.error(), "");
+
+        MemoryPrinter printer;
+        PrintState printing;
+        printReceipt({model.print, form, printer, printing, dot, {}});
+        ASSERT_EQ(printer.documents().size(), 1u);
+        EXPECT_EQ(printer.documents().back().chunks, receipt.chunks);
+        EXPECT_TRUE(QFileInfo::exists(bitmap)) << "a printed one writes its bitmap";
+        EXPECT_EQ(printing.jml_garis, rendering.jml_garis);
+    }
+    const ReceiptPreview preview = previewReceipt(receiptModels()[0].render, form, PrintState{}, dot);
+    QFile::remove(bitmap);
+    (void)previewReceipt(receiptModels()[0].render, form, PrintState{}, dot);
+    EXPECT_FALSE(QFileInfo::exists(bitmap)) << "no preview writes a file";
+    EXPECT_EQ(preview.bytes.substr(0, 2), "\x1b\x40");
+}
+
+// The bitmap is written once the document is begun: when it cannot be, the
+// document is closed with no byte in it and the reason reaches the caller.
+TEST(PrintReceipt, ABitmapThatCannotBeWrittenFailsBeforeTheFirstByte)
+{
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    const QString bitmap = QDir(QtLogoSource::temporaryFolder()).filePath(QStringLiteral("tmpimg.bmp"));
+    QFile::remove(bitmap);
+    ASSERT_TRUE(QDir().mkdir(bitmap)) << "a folder where the file goes";
+    const FormTable form = defaultReceiptData();
+    PrintState state;
+    const Receipt receipt = renderReceipt(&format1::renderModelB, form, state, &dot);
+    MemoryPrinter printer;
+    Sent sent;
+    try {
+        printReceipt(receipt, printer, &dot, {}, &sent);
+        ADD_FAILURE() << "printed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("tmpimg.bmp"), std::string::npos) << e.what();
+    }
+    QDir().rmdir(bitmap);
+    ASSERT_EQ(printer.documents().size(), 1u);
+    EXPECT_TRUE(printer.documents().back().closed);
+    EXPECT_TRUE(printer.documents().back().chunks.empty());
+    EXPECT_TRUE(sent.begun);
+    EXPECT_EQ(sent.chunks, 0u);
+}
+
+// A receipt refused before its document never reaches a printer; one that
+// stopped part-way sends what it has and then its stop.
+TEST(PrintReceipt, SendStopsWhereTheReceiptStopped)
+{
+    FormTable refused = defaultReceiptData();
+    refused.setText(ctl::edSpasiFormat2, "x");
+    FormTable partWay = defaultReceiptData();
+    partWay.setText(ctl::edSpasiTotal, "x");
+    PrintState state;
+    const Receipt notOpened = renderReceipt(findReceiptModel("F2-A")->render, refused, state, nullptr);
+    const Receipt stopped = renderReceipt(findReceiptModel("F1-A")->render, partWay, state, nullptr);
+    ASSERT_FALSE(notOpened.opensDocument);
+    ASSERT_TRUE(stopped.opensDocument);
+    ASSERT_FALSE(stopped.chunks.empty());
+
+    MemoryPrinter printer;
+    EXPECT_THROW(send(notOpened, printer), ConversionError);
+    EXPECT_TRUE(printer.documents().empty());
+    Sent sent;
+    EXPECT_THROW(send(stopped, printer, {}, &sent), ConversionError);
+    ASSERT_EQ(printer.documents().size(), 1u);
+    EXPECT_TRUE(printer.documents().back().closed);
+    EXPECT_EQ(printer.documents().back().chunks, stopped.chunks);
+    EXPECT_EQ(sent.chunks, stopped.chunks.size());
+    EXPECT_EQ(stopped.error(), "\"x\" is an invalid integer");
 }

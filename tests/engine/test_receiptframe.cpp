@@ -3,6 +3,7 @@
 #include "engine/escpos.h"
 #include "engine/memoryprinter.h"
 #include "engine/printabletext.h"
+#include "engine/receiptcontext.h"
 #include "engine/receiptframe.h"
 #include "support/escaped.h"
 
@@ -17,14 +18,16 @@ const std::string kDrawerPulse("\x1bp\x00\x19\xfa", 5);   // ESC p 0 25 250
 const std::string kSettingsMode("\x1d(E\x03\x00\x01IN", 8); // GS ( E: enter the user settings mode
 
 // A layout in miniature: its own mode commands around a text from the form.
-void printAddress(ReceiptContext& ctx)
+Receipt renderAddress(const ReceiptInput& in)
 {
-    runReceiptDocument(ctx, [&] {
-        PrintRawString(ctx.printer, escpos::ModeDoubleWidth);
-        PrintRawString(ctx.printer, ctx.form.text(ctl::edf1alamat1) + "\r\n");
-        PrintRawString(ctx.printer, escpos::ModeNormal);
+    return renderReceiptDocument(in, [&](Receipt& receipt) {
+        receipt.add(std::string(escpos::ModeDoubleWidth));
+        receipt.add(in.form.text(ctl::edf1alamat1) + "\r\n");
+        receipt.add(std::string(escpos::ModeNormal));
     });
 }
+
+void printAddress(ReceiptContext& ctx) { printRendered(ctx, &renderAddress); }
 
 struct FrameRun {
     MemoryPrinter printer;

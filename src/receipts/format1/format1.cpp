@@ -58,9 +58,9 @@ void sendModelETotalLine(ReceiptWriter& w)
 
 } // namespace
 
-void CetakModelA(ReceiptContext& ctx)
+Receipt renderModelA(const ReceiptInput& in)
 {
-    runReceipt(ctx, [](ReceiptWriter& w) {
+    return renderReceipt(in, [](ReceiptWriter& w) {
         w.line(w.text(ctl::edf1spbunomor));
         sendAddressBlock(w);
         w.separator(separator1Char(w));
@@ -72,34 +72,34 @@ void CetakModelA(ReceiptContext& ctx)
     });
 }
 
-void CetakModelB(ReceiptContext& ctx)
+Receipt renderModelB(const ReceiptInput& in)
 {
-    runReceipt(ctx, [](ReceiptWriter& w) {
+    return renderReceipt(in, [](ReceiptWriter& w) {
         w.send(w.text(ctl::edf1spbunomor));
         w.endLine();
         sendReceiptNumberBody(w, false);
     });
 }
 
-void CetakModelC(ReceiptContext& ctx)
+Receipt renderModelC(const ReceiptInput& in)
 {
-    runReceipt(ctx, [](ReceiptWriter& w) {
+    return renderReceipt(in, [](ReceiptWriter& w) {
         w.lineInMode(escpos::ModeDoubleWidth, w.text(ctl::edf1spbunomor));
         sendReceiptNumberBody(w, false);
     });
 }
 
-void CetakModelD(ReceiptContext& ctx)
+Receipt renderModelD(const ReceiptInput& in)
 {
-    runReceipt(ctx, [](ReceiptWriter& w) {
+    return renderReceipt(in, [](ReceiptWriter& w) {
         w.lineInMode(escpos::ModeDoubleWidth, w.text(ctl::edf1spbunomor));
         sendReceiptNumberBody(w, true);
     });
 }
 
-void CetakModelE(ReceiptContext& ctx)
+Receipt renderModelE(const ReceiptInput& in)
 {
-    runReceipt(ctx, [](ReceiptWriter& w) {
+    return renderReceipt(in, [](ReceiptWriter& w) {
         w.lineInMode(escpos::ModeFontBDoubleHeight, w.text(ctl::edf1spbunomor));
         sendAddressBlock(w);
         w.separator('-');
@@ -110,9 +110,9 @@ void CetakModelE(ReceiptContext& ctx)
     });
 }
 
-void CetakModelF(ReceiptContext& ctx)
+Receipt renderModelF(const ReceiptInput& in)
 {
-    runReceipt(ctx, [](ReceiptWriter& w) {
+    return renderReceipt(in, [](ReceiptWriter& w) {
         w.lineInMode(escpos::ModeDoubleHeight, w.text(ctl::edf1spbunomor));
         sendAddressBlock(w);
         w.separator(separator1Char(w));
@@ -125,9 +125,9 @@ void CetakModelF(ReceiptContext& ctx)
     });
 }
 
-void CetakModelG(ReceiptContext& ctx)
+Receipt renderModelG(const ReceiptInput& in)
 {
-    runReceipt(ctx, [](ReceiptWriter& w) {
+    return renderReceipt(in, [](ReceiptWriter& w) {
         // Double height only: the 32 centred characters stay 32 columns wide.
         w.lineInMode(escpos::ModeDoubleHeight, centred(w.text(ctl::edf1spbunomor)));
         sendAddressBlock(w, Align::Centred);
@@ -141,9 +141,9 @@ void CetakModelG(ReceiptContext& ctx)
     });
 }
 
-void CetakModelH(ReceiptContext& ctx)
+Receipt renderModelH(const ReceiptInput& in)
 {
-    runReceipt(ctx, [](ReceiptWriter& w) {
+    return renderReceipt(in, [](ReceiptWriter& w) {
         w.lineInMode(escpos::ModeDoubleWidth, w.text(ctl::edf1spbunomor));
         sendAddressBlock(w, Align::AsTyped, escpos::ModeDoubleWidth);
         w.separator(separator1Char(w));
@@ -157,5 +157,14 @@ void CetakModelH(ReceiptContext& ctx)
         sendNotesBlock(w);
     });
 }
+
+void CetakModelA(ReceiptContext& ctx) { printRendered(ctx, &renderModelA); }
+void CetakModelB(ReceiptContext& ctx) { printRendered(ctx, &renderModelB); }
+void CetakModelC(ReceiptContext& ctx) { printRendered(ctx, &renderModelC); }
+void CetakModelD(ReceiptContext& ctx) { printRendered(ctx, &renderModelD); }
+void CetakModelE(ReceiptContext& ctx) { printRendered(ctx, &renderModelE); }
+void CetakModelF(ReceiptContext& ctx) { printRendered(ctx, &renderModelF); }
+void CetakModelG(ReceiptContext& ctx) { printRendered(ctx, &renderModelG); }
+void CetakModelH(ReceiptContext& ctx) { printRendered(ctx, &renderModelH); }
 
 } // namespace tanko::format1

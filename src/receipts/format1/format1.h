@@ -1,10 +1,20 @@
-// The eight Format 1 receipts. Each prints one complete receipt as one raw
-// document in the shared frame (logo block, body, feed lines, cut).
+// The eight Format 1 receipts. Each renders one complete receipt in the
+// shared frame (logo block, body, feed lines, cut); its Cetak routine prints
+// that receipt as one raw document.
 #pragma once
 
 #include "engine/receiptcontext.h"
 
 namespace tanko::format1 {
+
+Receipt renderModelA(const ReceiptInput& in);
+Receipt renderModelB(const ReceiptInput& in);
+Receipt renderModelC(const ReceiptInput& in);
+Receipt renderModelD(const ReceiptInput& in);
+Receipt renderModelE(const ReceiptInput& in);
+Receipt renderModelF(const ReceiptInput& in);
+Receipt renderModelG(const ReceiptInput& in);
+Receipt renderModelH(const ReceiptInput& in);
 
 void CetakModelA(ReceiptContext& ctx);
 void CetakModelB(ReceiptContext& ctx);

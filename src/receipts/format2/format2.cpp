@@ -87,11 +87,16 @@ void sendLowerBody(ReceiptWriter& w, std::int32_t spasiUser, const ValueLabels& 
         w.lineIfNotEmpty(w.text(control));
 }
 
-void printFormat2(ReceiptContext& ctx, HeaderRows header, const ValueLabels& labels)
+Receipt renderFormat2(const ReceiptInput& in, HeaderRows header, const ValueLabels& labels)
 {
     // Converted before the document exists: a bad setting prints nothing at all.
-    const std::int32_t spasiUser = StrToInt(ctx.form.text(ctl::edSpasiFormat2));
-    runReceipt(ctx, [&](ReceiptWriter& w) {
+    std::int32_t spasiUser = 0;
+    try {
+        spasiUser = StrToInt(in.form.text(ctl::edSpasiFormat2));
+    } catch (const ConversionError&) {
+        return Receipt::refused();
+    }
+    return renderReceipt(in, [&](ReceiptWriter& w) {
         header(w);
         sendLowerBody(w, spasiUser, labels);
     });
@@ -99,12 +104,14 @@ void printFormat2(ReceiptContext& ctx, HeaderRows header, const ValueLabels& lab
 
 } // namespace
 
-void CetakFormat2(ReceiptContext& ctx) { printFormat2(ctx, &sendStationHeader, kPlainLabels); }
+Receipt renderFormat2(const ReceiptInput& in) { return renderFormat2(in, &sendStationHeader, kPlainLabels); }
+Receipt renderFormat2D(const ReceiptInput& in) { return renderFormat2(in, &sendStationHeader, kLiterRupiahLabels); }
+Receipt renderFormat2B(const ReceiptInput& in) { return renderFormat2(in, &sendTitleHeader, kRpLabels); }
+Receipt renderFormat2C(const ReceiptInput& in) { return renderFormat2(in, &sendTitleHeader, kPlainLabels); }
 
-void CetakFormat2D(ReceiptContext& ctx) { printFormat2(ctx, &sendStationHeader, kLiterRupiahLabels); }
-
-void CetakFormat2B(ReceiptContext& ctx) { printFormat2(ctx, &sendTitleHeader, kRpLabels); }
-
-void CetakFormat2C(ReceiptContext& ctx) { printFormat2(ctx, &sendTitleHeader, kPlainLabels); }
+void CetakFormat2(ReceiptContext& ctx) { printRendered(ctx, &renderFormat2); }
+void CetakFormat2D(ReceiptContext& ctx) { printRendered(ctx, &renderFormat2D); }
+void CetakFormat2B(ReceiptContext& ctx) { printRendered(ctx, &renderFormat2B); }
+void CetakFormat2C(ReceiptContext& ctx) { printRendered(ctx, &renderFormat2C); }
 
 } // namespace tanko::format2

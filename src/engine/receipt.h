@@ -1,0 +1,77 @@
+// A receipt as a value: a layout renders it from the form without any
+// printer, and only printing sends it. The preview, the files written by the
+// command line and the fuzz targets all stop after rendering.
+#pragma once
+
+#include "engine/printabletext.h"
+#include "engine/rawprinter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tanko {
+
+// The print engine's program-wide counters; they keep their values between jobs.
+struct PrintState {
+    std::int32_t jml_garis = 0; // characters per separator line
+    std::int32_t printfeed = 0; // feed lines still to send
+};
+
+// What a layout renders from.
+struct ReceiptInput {
+    PrintableForm form; // the form's values, texts without control bytes
+    PrintState& state;
+    // The logo block's bit image; empty when "Cetak Logo" is not checked.
+    // May throw, which stops the receipt after its Initialize command.
+    std::function<std::string()> logoBitImage = {};
+};
+
+struct Receipt {
+    // In order; each one write, because the byte tests and the failure
+    // points are stated chunk by chunk. Never an empty chunk.
+    std::vector<std::string> chunks;
+    // Why the layout stopped after these chunks; null when it ran to the end.
+    std::exception_ptr stop;
+    // False when the layout refused before its document (a setting that no
+    // receipt can be printed with): nothing is ever begun for it.
+    bool opensDocument = true;
+
+    // A receipt refused before its document, for the current exception.
+    static Receipt refused();
+
+    void add(std::string chunk)
+    {
+        if (!chunk.empty())
+            chunks.push_back(std::move(chunk));
+    }
+    // The first `count` chunks joined (all of them by default).
+    std::string bytes(std::size_t count = SIZE_MAX) const;
+    // The stop's message; empty when the receipt is complete.
+    std::string error() const;
+    // Throws the stop, when there is one.
+    void rethrowStop() const;
+};
+
+// A layout: one receipt from the form.
+using ReceiptRenderer = Receipt (*)(const ReceiptInput&);
+
+// How far send() got with the printer.
+struct Sent {
+    bool begun = false;     // the document was begun
+    std::size_t chunks = 0; // chunks the printer took
+};
+
+// Sends a receipt as one document titled kReceiptTitle: begins it, runs
+// `beforeFirstByte`, writes chunk by chunk, and closes it on every path. It
+// stops at a refused write or at the receipt's own stop and throws that
+// failure once the document is closed; a failure while closing after a
+// failure does not hide the first. A refused receipt throws its stop and
+// touches no printer; a document that cannot be begun sends nothing.
+void send(const Receipt& receipt, IRawPrinter& printer, const std::function<void()>& beforeFirstByte = {},
+          Sent* sent = nullptr);
+
+} // namespace tanko
