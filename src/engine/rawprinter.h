@@ -1,6 +1,6 @@
-// The raw printer channel: the platform's one printer object as the receipts
-// see it. The channels derive from RawPrinterChannel (rawprinterchannel.h),
-// which keeps the document states; RecordingPrinter wraps any of them.
+// The raw printer channel: the platform's one printer object, to which a
+// rendered receipt is sent. The channels derive from RawPrinterChannel
+// (rawprinterchannel.h), which keeps the document states.
 #pragma once
 
 #include <chrono>
