@@ -1,5 +1,7 @@
 #include "core/fileio.h"
 
+#include "core/messages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,8 +29,7 @@ void setError(QString* error, const QString& text)
 
 QString tooLarge(const QString& path, qint64 size, qint64 maxBytes)
 {
-    return QStringLiteral("%1: the file is too large (%2 bytes; at most %3 bytes are read)")
-        .arg(nativeName(path), QString::number(size), QString::number(maxBytes));
+    return msg::fileTooLarge(nativeName(path), size, maxBytes);
 }
 
 // Writes all of bytes, or fails with the system's reason. One write can stop
@@ -52,15 +53,15 @@ bool checkReadableFile(const QString& path, qint64 maxBytes, QString* error)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
-        setError(error, QStringLiteral("%1: No such file or directory").arg(nativeName(path)));
+        setError(error, msg::noSuchFile(nativeName(path)));
         return false;
     }
     if (info.isDir()) {
-        setError(error, QStringLiteral("%1: is a folder, not a file").arg(nativeName(path)));
+        setError(error, msg::folderNotFile(nativeName(path)));
         return false;
     }
     if (!info.isFile()) {
-        setError(error, QStringLiteral("%1: not a regular file (a device, pipe or socket)").arg(nativeName(path)));
+        setError(error, msg::notRegularFile(nativeName(path)));
         return false;
     }
     if (info.size() > maxBytes) {

@@ -2,6 +2,7 @@
 
 #include "core/datafolder.h"
 #include "core/fileio.h"
+#include "core/messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,8 +152,7 @@ bool decodeGradeFile(const QByteArray& document, GradeCells& cells, QString* err
         case QXmlStreamReader::DTD:
             // Entities declared there would turn into cell texts; a grid
             // file never has one.
-            setError(error, QStringLiteral("%1: the file contains a document type declaration (<!DOCTYPE>)")
-                                .arg(QLatin1String(kGradeFileInvalid)));
+            setError(error, msg::gradeFileHasDoctype(QLatin1String(kGradeFileInvalid)));
             return false;
         case QXmlStreamReader::StartElement: {
             ++depth;

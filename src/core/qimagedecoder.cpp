@@ -1,5 +1,7 @@
 #include "core/qimagedecoder.h"
 
+#include "core/messages.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ namespace {
 
 [[noreturn]] void fail(const std::string& fileName, const QString& reason)
 {
-    throw ImageError("Gambar \"" + fileName + "\" tidak dapat dibaca: " + reason.toStdString());
+    throw ImageError(msg::pictureUnreadable(fileName, reason));
 }
 
 QString sizeText(const QSize& size)

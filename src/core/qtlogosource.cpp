@@ -1,5 +1,6 @@
 #include "core/qtlogosource.h"
 
+#include "core/messages.h"
 #include "core/platform/interruptcleanup.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ void putLittleEndian(char*& out, std::uint32_t value, int bytes)
 
 [[noreturn]] void writeFailed(const QString& path, const QString& reason)
 {
-    throw std::runtime_error("File logo \"" + path.toStdString() + "\" tidak dapat ditulis: " + reason.toStdString());
+    throw std::runtime_error(msg::logoNotWritten(path, reason));
 }
 
 bool hasOpaquePalette(const QImage& picture)
@@ -155,7 +156,7 @@ void writeBitmap(const QImage& picture, const QString& path)
 TBitmapData dotsAsWritten(const QImage& picture)
 {
     if (picture.isNull())
-        throw ImageError("Gambar logo kosong.");
+        throw ImageError(msg::logoEmpty());
     checkBitImageSides(picture.width(), picture.height());
     const QImage image = thirtyTwoBits(picture);
     TBitmapData data;
@@ -215,8 +216,7 @@ QString QtLogoSource::temporaryFolder()
     // could have placed a link named "tmpimg.bmp".
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tanko-XXXXXX"));
     if (!folder.isValid()) {
-        throw std::runtime_error("Folder sementara untuk logo tidak dapat dibuat: "
-                                 + folder.errorString().toStdString());
+        throw std::runtime_error(msg::logoFolderNotMade(folder.errorString()));
     }
     // An interrupted program would otherwise leave the folder and a bitmap of
     // some megabytes behind: the static folder is removed only at a normal exit.

@@ -1,5 +1,6 @@
 #include "core/receiptpreview.h"
 
+#include "core/messages.h"
 #include "core/preview.h"
 #include "core/printreceipt.h"
 
@@ -21,8 +22,7 @@ std::string logoWiderThanPaper(int logoDots, const PaperProfile& paper)
 {
     if (logoDots <= paper.dots)
         return {};
-    return "Logo " + std::to_string(logoDots) + " titik lebih lebar dari kertas " + std::to_string(paper.widthMm)
-           + " mm (" + std::to_string(paper.dots) + " titik).";
+    return msg::logoWiderThanPaper(logoDots, paper.widthMm, paper.dots);
 }
 
 } // namespace tanko

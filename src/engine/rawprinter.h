@@ -3,6 +3,8 @@
 // (rawprinterchannel.h), which keeps the document states.
 #pragma once
 
+#include "engine/messages.h"
+
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -83,7 +85,7 @@ class UnfollowedJob : public PrintJob {
 public:
     JobOutcome waitUntil(std::chrono::steady_clock::time_point, std::stop_token) override
     {
-        return {JobOutcome::State::Unknown, "spooler tidak melaporkan hasil pekerjaan cetaknya"};
+        return {JobOutcome::State::Unknown, msg::jobNotReported()};
     }
 };
 
@@ -118,17 +120,15 @@ inline std::string JobOutcome::message() const
 {
     switch (state) {
     case State::Printed:
-        return "Struk tercetak.";
+        return msg::jobPrinted();
     case State::Waiting:
-        return "Menunggu printer: " + (reason.empty() ? std::string() : reason + "; ")
-               + "struk tetap di antrean.";
+        return msg::jobWaiting(reason);
     case State::Failed:
-        return "Gagal dicetak: " + (reason.empty() ? std::string("dibatalkan oleh spooler.") : reason);
+        return msg::jobFailed(reason);
     case State::Cancelled:
-        return "Tidak dicetak: " + (reason.empty() ? std::string("dibatalkan di spooler") : reason) + ".";
+        return msg::jobCancelled(reason);
     case State::Unknown:
-        return "Tidak diketahui apakah struk tercetak"
-               + (reason.empty() ? std::string() : ": " + reason) + ".";
+        return msg::jobUnknown(reason);
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "engine/rawprinterchannel.h"
 
+#include "engine/messages.h"
+
 #include <algorithm>
 
 namespace tanko {
@@ -38,7 +40,7 @@ void RawPrinterChannel::setPrinter(const std::string& name)
             refreshPrinters();
         const int index = defaultIndex();
         if (index < 0)
-            throwNoPrinter("Tidak ada printer yang terpasang.");
+            throwNoPrinter(msg::noPrinterInstalled());
         m_index = index;
         return;
     }
@@ -50,23 +52,23 @@ void RawPrinterChannel::setPrinter(const std::string& name)
         index = find(name);
     }
     if (index < 0 && m_names.empty())
-        throwNoPrinter("Printer \"" + name + "\" tidak ditemukan.");
+        throwNoPrinter(msg::printerNotFound(name));
     if (index < 0)
-        throw PrinterError("Printer \"" + name + "\" tidak ditemukan.");
+        throw PrinterError(msg::printerNotFound(name));
     m_index = index;
 }
 
 void RawPrinterChannel::beginDoc(std::string_view title)
 {
     if (m_document != Document::None)
-        throw PrinterError("Printer sedang mencetak.");
+        throw PrinterError(msg::printerBusy());
     m_lastJob.reset();
     const bool listedNow = ensureListed();
     // A spooler that could not be asked before may answer now.
     if (m_index < 0 && !m_listFailure.empty() && !listedNow)
         refreshPrinters();
     if (m_index < 0)
-        throwNoPrinter("Tidak ada printer yang terpasang.");
+        throwNoPrinter(msg::noPrinterInstalled());
     const std::string printer = m_names[static_cast<std::size_t>(m_index)];
     openDocument(printer, title);
     m_documentPrinter = printer;
@@ -76,10 +78,9 @@ void RawPrinterChannel::beginDoc(std::string_view title)
 void RawPrinterChannel::write(std::string_view bytes)
 {
     if (m_document == Document::None)
-        throw PrinterError("Printer tidak sedang mencetak.");
+        throw PrinterError(msg::printerNotPrinting());
     if (m_document == Document::Failed)
-        throw PrinterError("Dokumen untuk printer \"" + m_documentPrinter
-                           + "\" sudah gagal; data berikutnya tidak dikirim.");
+        throw PrinterError(msg::documentAlreadyFailed(m_documentPrinter));
     if (bytes.empty())
         return;
     try {
@@ -93,14 +94,14 @@ void RawPrinterChannel::write(std::string_view bytes)
 void RawPrinterChannel::endDoc()
 {
     if (m_document == Document::None)
-        throw PrinterError("Printer tidak sedang mencetak.");
+        throw PrinterError(msg::printerNotPrinting());
     const bool failed = m_document == Document::Failed;
     const std::string printer = std::move(m_documentPrinter);
     m_document = Document::None;
     m_documentPrinter.clear();
     if (failed) {
         cancelDocument();
-        throw PrinterError("Dokumen untuk printer \"" + printer + "\" dibatalkan karena spooler menolak datanya.");
+        throw PrinterError(msg::documentDropped(printer));
     }
     closeDocument();
     m_lastJob = handedJob();

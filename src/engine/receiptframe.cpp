@@ -2,6 +2,7 @@
 
 #include "engine/escpos.h"
 #include "engine/layout.h"
+#include "engine/messages.h"
 
 #include <string>
 
@@ -14,8 +15,7 @@ std::int32_t feedSetting(const ReceiptInput& in)
 {
     const std::int32_t lines = TryStrToInt(in.form.text(ctl::edsetingprinterfeed));
     if (lines > kMaxFeedLines) {
-        throw SettingError("Pengaturan \"Printer feed\" tidak valid: " + std::to_string(lines)
-                           + " baris (boleh 0 sampai " + std::to_string(kMaxFeedLines) + ").");
+        throw SettingError(msg::feedSettingInvalid(lines, kMaxFeedLines));
     }
     return lines;
 }
@@ -39,10 +39,8 @@ void checkTextLength(const ReceiptInput& in)
     }
     if (total <= kMaxReceiptTextBytes)
         return;
-    throw SettingError("Teks struk terlalu panjang: " + std::to_string(total) + " byte (boleh sampai "
-                       + std::to_string(kMaxReceiptTextBytes) + " byte). Teks terpanjang: " + std::string(longest->name)
-                       + " (baris " + std::to_string(longest->line) + " file data), " + std::to_string(longestBytes)
-                       + " byte.");
+    throw SettingError(
+        msg::receiptTextTooLong(total, kMaxReceiptTextBytes, longest->name, longest->line, longestBytes));
 }
 
 } // namespace

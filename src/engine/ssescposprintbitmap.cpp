@@ -1,6 +1,7 @@
 #include "engine/ssescposprintbitmap.h"
 
 #include "engine/escpos.h"
+#include "engine/messages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -163,9 +164,7 @@ void packGroup(const std::uint8_t* firstRow, std::size_t width, std::size_t rows
 void checkBitImageSides(long long width, long long height)
 {
     if (width > kMaxBitImageSide || height > kMaxBitImageSide) {
-        throw ImageError("Gambar terlalu besar untuk dicetak: " + std::to_string(width) + " x "
-                         + std::to_string(height) + " piksel (lebar dan tinggi paling banyak "
-                         + std::to_string(kMaxBitImageSide) + " piksel).");
+        throw ImageError(msg::pictureTooLarge(width, height, kMaxBitImageSide));
     }
 }
 

@@ -268,9 +268,9 @@ TEST_F(StrukCommand, FilesThatCannotBeReceiptInputsExitTwo)
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--model", "F1-B", "--output", out, "/dev/zero"}, "not a regular file"},
-        {{"--model", "F1-B", "--output", out, path("pipe.tko").toStdString()}, "not a regular file"},
-        {{"--model", "F1-B", "--output", out, path("big.tko").toStdString()}, "too large (52428800 bytes"},
+        {{"--model", "F1-B", "--output", out, "/dev/zero"}, "bukan file biasa"},
+        {{"--model", "F1-B", "--output", out, path("pipe.tko").toStdString()}, "bukan file biasa"},
+        {{"--model", "F1-B", "--output", out, path("big.tko").toStdString()}, "terlalu besar (52428800 byte"},
         {{"--model", "F1-B", "--logo=" + path("wide.png").toStdString(), "--output", out, data}, "4097 x 2"},
         {{"--model", "F1-B", "--logo=" + path("cut.bmp").toStdString(), "--output", out, data}, "tidak lengkap"},
         {{"--model", "F1-B", "--logo=" + path("folder.png").toStdString(), "--output", out, data}, "folder"},

@@ -270,11 +270,11 @@ TEST_F(DataFolder, WhatIsNoDataFileIsRefusedUnread)
         const char* reason;
     };
     std::vector<Case> cases = {
-        {dir.path(), "is a folder"},
-        {big, "too large (1048577 bytes; at most 1048576 bytes are read)"},
+        {dir.path(), "ini sebuah folder"},
+        {big, "terlalu besar (1048577 byte; paling banyak 1048576 byte dibaca)"},
     };
     if (havePipe) // and a device: systems with FIFOs have /dev/zero
-        cases.insert(cases.end(), {{pipe, "not a regular file"}, {QStringLiteral("/dev/zero"), "not a regular file"}});
+        cases.insert(cases.end(), {{pipe, "bukan file biasa"}, {QStringLiteral("/dev/zero"), "bukan file biasa"}});
     for (const Case& c : cases) {
         FormTable form = distinctForm();
         QString error;
@@ -305,7 +305,7 @@ TEST_F(DataFolder, StartupRefusesAPipeAsTheDataFile)
     FormTable form = distinctForm();
     QString error;
     EXPECT_EQ(loadReceiptData(dir.path(), form, "Kasir", &error), LoadResult::Refused);
-    EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("bukan file biasa"))) << error.toStdString();
     EXPECT_EQ(serializeForm(form), serializeForm(distinctForm()));
 }
 

@@ -301,12 +301,12 @@ TEST(GradeFile, LoadAndSave)
     ASSERT_TRUE(QFile::remove(path));
     if (testfs::makeFifo(path)) {
         EXPECT_FALSE(loadGradeFile(path, cells, &error));
-        EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("bukan file biasa"))) << error.toStdString();
         ASSERT_TRUE(QFile::remove(path));
     }
     ASSERT_TRUE(writeBytes(path, gridDocument(QByteArray(1024 * 1024, ' '))));
     EXPECT_FALSE(loadGradeFile(path, cells, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("terlalu besar"))) << error.toStdString();
     EXPECT_EQ(cells, before);
 }
 

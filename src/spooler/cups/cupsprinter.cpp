@@ -1,5 +1,7 @@
 #include "spooler/cups/cupsprinter.h"
 
+#include "engine/messages.h"
+
 #include <cups/cups.h>
 
 #include <sys/socket.h>
@@ -16,6 +18,9 @@
 namespace tanko {
 
 namespace {
+
+// The spooler's name in the operator's messages.
+constexpr std::string_view kSpooler = "CUPS";
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,13 +62,12 @@ struct Address {
     std::string notResponding() const
     {
         const auto seconds = (limit.count() + 999) / 1000;
-        return "Spooler CUPS (" + name() + ") tidak menjawab dalam " + std::to_string(seconds)
-               + " detik: " + std::strerror(ETIMEDOUT);
+        return msg::spoolerNotResponding(kSpooler, name(), seconds, std::strerror(ETIMEDOUT));
     }
 
     std::string notRunning() const
     {
-        return "Spooler CUPS (" + name() + ") tidak berjalan atau tidak dapat dihubungi: " + spoolerReason();
+        return msg::spoolerNotRunning(kSpooler, name(), spoolerReason());
     }
 };
 
@@ -186,12 +190,12 @@ std::string reasonCodes(ipp_attribute_t* keywords)
 std::string cancelledBy(ipp_attribute_t* reasons)
 {
     if (hasKeyword(reasons, "job-canceled-by-user"))
-        return "dibatalkan oleh pengguna";
+        return msg::cancelledByUser();
     if (hasKeyword(reasons, "job-canceled-by-operator"))
-        return "dibatalkan oleh operator spooler";
+        return msg::cancelledByOperator();
     if (hasKeyword(reasons, "job-canceled-at-device"))
-        return "dibatalkan di printer";
-    return "dibatalkan di spooler";
+        return msg::cancelledAtPrinter();
+    return msg::cancelledInSpooler();
 }
 
 // A job in the scheduler, followed through its state.
@@ -276,7 +280,7 @@ private:
     // Why the scheduler no longer knows the job, as far as it can be told.
     std::string forgotten(Link& link) const
     {
-        std::string why = "spooler CUPS tidak lagi mengenal pekerjaan cetak " + std::to_string(m_id);
+        std::string why = msg::jobForgotten(kSpooler, m_id);
         ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(m_printer).c_str());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
@@ -450,7 +454,7 @@ void CupsPrinter::openDocument(const std::string& printer, std::string_view titl
     if (link->expired())
         throw PrinterError(d->unusable(*link));
     if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-        throw PrinterError("Printer \"" + printer + "\" tidak dikenal oleh spooler CUPS: " + spoolerReason());
+        throw PrinterError(msg::printerUnknown(kSpooler, printer, spoolerReason()));
     if (!found || failed(cupsLastError()))
         throw PrinterError(d->unusable(*link));
 
@@ -466,8 +470,8 @@ void CupsPrinter::openDocument(const std::string& printer, std::string_view titl
     ipp_attribute_t* id = created ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
     if (failed(cupsLastError()) || !id) {
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
-            throw PrinterError("Printer \"" + printer + "\" tidak menerima pekerjaan cetak: " + spoolerReason());
-        throw PrinterError("Spooler CUPS menolak dokumen untuk printer \"" + printer + "\": " + spoolerReason());
+            throw PrinterError(msg::printerNotAccepting(printer, spoolerReason()));
+        throw PrinterError(msg::documentRefused(kSpooler, printer, spoolerReason()));
     }
     d->link = std::move(link);
     d->jobPrinter = printer;
@@ -476,8 +480,7 @@ void CupsPrinter::openDocument(const std::string& printer, std::string_view titl
             != HTTP_STATUS_CONTINUE
         || d->link->expired()) {
         const std::string reason = d->link->expired() ? d->unusable(*d->link)
-                                                      : "Spooler CUPS menolak dokumen untuk printer \"" + printer
-                                                            + "\": " + spoolerReason();
+                                                      : msg::documentRefused(kSpooler, printer, spoolerReason());
         d->abandon();
         throw PrinterError(reason);
     }
@@ -490,7 +493,7 @@ void CupsPrinter::writeBytes(std::string_view bytes)
     if (d->link->expired() || status != HTTP_STATUS_CONTINUE) {
         if (d->link->expired())
             throw PrinterError(d->unusable(*d->link));
-        throw PrinterError("Spooler CUPS menolak data untuk printer \"" + d->jobPrinter + "\": " + spoolerReason());
+        throw PrinterError(msg::dataRefused(kSpooler, d->jobPrinter, spoolerReason()));
     }
 }
 
@@ -502,8 +505,7 @@ void CupsPrinter::closeDocument()
     if (d->link->expired() || failed(status)) {
         const std::string printer = d->jobPrinter;
         const std::string reason = d->link->expired() ? d->unusable(*d->link)
-                                                      : "Spooler CUPS tidak dapat menyelesaikan dokumen untuk printer \""
-                                                            + printer + "\": " + spoolerReason();
+                                                      : msg::documentNotFinished(kSpooler, printer, spoolerReason());
         d->abandon();
         throw PrinterError(reason);
     }

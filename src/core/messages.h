@@ -1,0 +1,48 @@
+// What the core tells the operator about files and pictures, in one place.
+// The system's own reason (Qt's or the operating system's words) is passed
+// in and kept as it is.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace tanko::msg {
+
+inline QString fileTooLarge(const QString& file, qint64 size, qint64 most)
+{
+    return QStringLiteral("%1: file terlalu besar (%2 byte; paling banyak %3 byte dibaca)")
+        .arg(file, QString::number(size), QString::number(most));
+}
+// In the system's words, as the other reasons are.
+inline QString noSuchFile(const QString& file) { return QStringLiteral("%1: No such file or directory").arg(file); }
+inline QString folderNotFile(const QString& file) { return QStringLiteral("%1: ini sebuah folder, bukan file").arg(file); }
+inline QString notRegularFile(const QString& file)
+{
+    return QStringLiteral("%1: bukan file biasa (perangkat, pipa atau soket)").arg(file);
+}
+inline QString gradeFileHasDoctype(const QString& file)
+{
+    return QStringLiteral("%1: file memuat deklarasi jenis dokumen (<!DOCTYPE>)").arg(file);
+}
+
+inline std::string pictureUnreadable(const std::string& file, const QString& reason)
+{
+    return "Gambar \"" + file + "\" tidak dapat dibaca: " + reason.toStdString();
+}
+inline std::string logoNotWritten(const QString& file, const QString& reason)
+{
+    return "File logo \"" + file.toStdString() + "\" tidak dapat ditulis: " + reason.toStdString();
+}
+inline std::string logoEmpty() { return "Gambar logo kosong."; }
+inline std::string logoFolderNotMade(const QString& reason)
+{
+    return "Folder sementara untuk logo tidak dapat dibuat: " + reason.toStdString();
+}
+inline std::string logoWiderThanPaper(int logoDots, int paperMm, int paperDots)
+{
+    return "Logo " + std::to_string(logoDots) + " titik lebih lebar dari kertas " + std::to_string(paperMm) + " mm ("
+           + std::to_string(paperDots) + " titik).";
+}
+
+} // namespace tanko::msg

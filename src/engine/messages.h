@@ -1,0 +1,129 @@
+// What the print engine and every printer channel tell the operator, in one
+// place: the spooler layers name their spooler and add its own reason, but
+// say each thing in the same words.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tanko::msg {
+
+inline std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// The channels' own checks.
+inline std::string noPrinterInstalled() { return "Tidak ada printer yang terpasang."; }
+inline std::string printerNotFound(std::string_view printer)
+{
+    return "Printer " + quoted(printer) + " tidak ditemukan.";
+}
+inline std::string printerBusy() { return "Printer sedang mencetak."; }
+inline std::string printerNotPrinting() { return "Printer tidak sedang mencetak."; }
+inline std::string documentAlreadyFailed(std::string_view printer)
+{
+    return "Dokumen untuk printer " + quoted(printer) + " sudah gagal; data berikutnya tidak dikirim.";
+}
+inline std::string documentDropped(std::string_view printer)
+{
+    return "Dokumen untuk printer " + quoted(printer) + " dibatalkan karena spooler menolak datanya.";
+}
+
+// A spooler's refusals: `spooler` is its name ("CUPS", "Windows"), `reason`
+// its own words.
+inline std::string printerUnknown(std::string_view spooler, std::string_view printer, std::string_view reason)
+{
+    return "Printer " + quoted(printer) + " tidak dikenal oleh spooler " + std::string(spooler) + ": "
+           + std::string(reason);
+}
+inline std::string printerNotAccepting(std::string_view printer, std::string_view reason)
+{
+    return "Printer " + quoted(printer) + " tidak menerima pekerjaan cetak: " + std::string(reason);
+}
+inline std::string documentRefused(std::string_view spooler, std::string_view printer, std::string_view reason)
+{
+    return "Spooler " + std::string(spooler) + " menolak dokumen untuk printer " + quoted(printer) + ": "
+           + std::string(reason);
+}
+inline std::string dataRefused(std::string_view spooler, std::string_view printer, std::string_view reason)
+{
+    return "Spooler " + std::string(spooler) + " menolak data untuk printer " + quoted(printer) + ": "
+           + std::string(reason);
+}
+inline std::string shortWrite(std::size_t written, std::size_t size)
+{
+    return "hanya " + std::to_string(written) + " dari " + std::to_string(size) + " byte diterima.";
+}
+inline std::string documentNotFinished(std::string_view spooler, std::string_view printer, std::string_view reason)
+{
+    return "Spooler " + std::string(spooler) + " tidak dapat menyelesaikan dokumen untuk printer " + quoted(printer)
+           + ": " + std::string(reason);
+}
+inline std::string spoolerUnreachable(std::string_view spooler, std::string_view reason)
+{
+    return "Spooler " + std::string(spooler) + " tidak dapat dihubungi: " + std::string(reason);
+}
+
+inline std::string spoolerNotResponding(std::string_view spooler, std::string_view where, long long seconds,
+                                        std::string_view reason)
+{
+    return "Spooler " + std::string(spooler) + " (" + std::string(where) + ") tidak menjawab dalam "
+           + std::to_string(seconds) + " detik: " + std::string(reason);
+}
+inline std::string spoolerNotRunning(std::string_view spooler, std::string_view where, std::string_view reason)
+{
+    return "Spooler " + std::string(spooler) + " (" + std::string(where)
+           + ") tidak berjalan atau tidak dapat dihubungi: " + std::string(reason);
+}
+inline std::string jobForgotten(std::string_view spooler, long long job)
+{
+    return "spooler " + std::string(spooler) + " tidak lagi mengenal pekerjaan cetak " + std::to_string(job);
+}
+
+// Who cancelled a job.
+inline std::string cancelledByUser() { return "dibatalkan oleh pengguna"; }
+inline std::string cancelledByOperator() { return "dibatalkan oleh operator spooler"; }
+inline std::string cancelledAtPrinter() { return "dibatalkan di printer"; }
+inline std::string cancelledInSpooler() { return "dibatalkan di spooler"; }
+
+// What became of a job.
+inline std::string jobPrinted() { return "Struk tercetak."; }
+inline std::string jobWaiting(std::string_view reason)
+{
+    return "Menunggu printer: " + (reason.empty() ? std::string() : std::string(reason) + "; ")
+           + "struk tetap di antrean.";
+}
+inline std::string jobFailed(std::string_view reason)
+{
+    return "Gagal dicetak: " + (reason.empty() ? std::string("dibatalkan oleh spooler.") : std::string(reason));
+}
+inline std::string jobCancelled(std::string_view reason)
+{
+    return "Tidak dicetak: " + (reason.empty() ? cancelledInSpooler() : std::string(reason)) + ".";
+}
+inline std::string jobUnknown(std::string_view reason)
+{
+    return "Tidak diketahui apakah struk tercetak" + (reason.empty() ? std::string() : ": " + std::string(reason))
+           + ".";
+}
+inline std::string jobNotReported() { return "spooler tidak melaporkan hasil pekerjaan cetaknya"; }
+
+// Settings and texts no receipt can be printed with.
+inline std::string feedSettingInvalid(long long lines, int most)
+{
+    return "Pengaturan \"Printer feed\" tidak valid: " + std::to_string(lines) + " baris (boleh 0 sampai "
+           + std::to_string(most) + ").";
+}
+inline std::string receiptTextTooLong(std::size_t total, std::size_t most, std::string_view field, int line,
+                                      std::size_t fieldBytes)
+{
+    return "Teks struk terlalu panjang: " + std::to_string(total) + " byte (boleh sampai " + std::to_string(most)
+           + " byte). Teks terpanjang: " + std::string(field) + " (baris " + std::to_string(line) + " file data), "
+           + std::to_string(fieldBytes) + " byte.";
+}
+inline std::string pictureTooLarge(long long width, long long height, int most)
+{
+    return "Gambar terlalu besar untuk dicetak: " + std::to_string(width) + " x " + std::to_string(height)
+           + " piksel (lebar dan tinggi paling banyak " + std::to_string(most) + " piksel).";
+}
+
+} // namespace tanko::msg
