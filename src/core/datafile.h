@@ -1,5 +1,5 @@
-// The receipt data file "defdata.str": 61 lines, one value per line, each
-// identified by its line number only (the lines are the form's fields, see
+// The receipt data file "defdata.str": one value per line, each identified by
+// its line number only (a line per field of the form, see
 // engine/formfields.h). Everything here works on an
 // IFormValues / IFormEditor, so the window and the headless print command
 // share one reader and one writer.
@@ -21,10 +21,10 @@ inline constexpr char kDataFileName[] = "defdata.str";
 // Message of the "Error" box for every failure to write or copy the file.
 inline constexpr char kDataFileError[] = "Tidak dapat mengakses data file..";
 
-// The 61 lines written on the first start.
+// The lines written on the first start.
 std::vector<std::string> defaultDataLines(const std::string& firstPrinter);
 
-// The 61 lines for the current state of a form.
+// The lines for the current state of a form.
 std::vector<std::string> serializeForm(const IFormValues& form);
 // Each line followed by CR LF.
 QByteArray encodeDataLines(const std::vector<std::string>& lines);

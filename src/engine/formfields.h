@@ -99,9 +99,83 @@ struct FormField {
 
 inline constexpr bool kStartsEmpty = true;
 
-inline constexpr std::size_t kFormFieldCount = 61;
+namespace detail {
+inline constexpr std::string_view kDashes34 = "----------------------------------";
+inline constexpr std::string_view kEquals34 = "==================================";
+} // namespace detail
 
-// Every line of the data file in order, the markers included.
+// Every line of the data file in order, the markers included: the line
+// count of the file is this table's size, said nowhere else.
+inline constexpr std::array kFormFieldTable = std::to_array<FormField>({
+    {1, FieldKind::Marker, "FORMAT1", "FORMAT1"},
+    {2, FieldKind::Edit, ctl::edf1spbunomor, "SPBU.54.631.08"},
+    {3, FieldKind::Edit, ctl::edf1alamat1, "JL.RAYA GLAMES NO.379"},
+    {4, FieldKind::Edit, ctl::edf1alamat2, "MADIUN-JATIM"},
+    {5, FieldKind::Edit, ctl::edf1telepon, "TELP.0351-492457"},
+    {6, FieldKind::Edit, ctl::edf1haritanggal, "KAMIS, 10 Mei 2018 13:09:01"},
+    {7, FieldKind::Marker, detail::kDashes34, detail::kDashes34},
+    {8, FieldKind::Edit, ctl::edf1nomorpompa, "5"},
+    {9, FieldKind::Edit, ctl::edf1nomorselang, "3"},
+    {10, FieldKind::Edit, ctl::edf1nomornota, "1962"},
+    {11, FieldKind::Edit, ctl::edf1jenisbbm, "Pertamax"},
+    {12, FieldKind::Edit, ctl::edf1liter, "12,35"},
+    {13, FieldKind::Edit, ctl::edf1hargaperliter, "8.900"},
+    {14, FieldKind::Edit, ctl::edf1total, "110.000"},
+    {15, FieldKind::Marker, detail::kEquals34, detail::kEquals34},
+    {16, FieldKind::Edit, ctl::edf1tunai, "150.000"},
+    {17, FieldKind::Edit, ctl::edf1kembali, "0"},
+    {18, FieldKind::Edit, ctl::edf1nopol, "W1234KK"},
+    {19, FieldKind::Edit, ctl::edf1operator, "KATAK"},
+    {20, FieldKind::Edit, ctl::edf1keterangan1, "Terimakasih dan selamat jalan"},
+    {21, FieldKind::Edit, ctl::edf1keterangan2, ""},
+    {22, FieldKind::Edit, ctl::edf1keterangan3, ""},
+    {23, FieldKind::Marker, "FORMAT2", "FORMAT2"},
+    {24, FieldKind::Edit, ctl::edf2spbunomor, "SPBU.54.631.08"},
+    {25, FieldKind::Edit, ctl::edf2alamat1, "JL.RAYA GLAMES NO.379"},
+    {26, FieldKind::Edit, ctl::edf2alamat2, "MADIUN-JATIM"},
+    // Written as eight dashes, but the first-start file has it empty.
+    {27, FieldKind::Marker, "--------", ""},
+    {28, FieldKind::Edit, ctl::edf2tanggal, "10/05/2018"},
+    {29, FieldKind::Edit, ctl::edf2jam, "22:37"},
+    {30, FieldKind::Edit, ctl::edf2nomornota, "3530"},
+    {31, FieldKind::Edit, ctl::edf2nomorpompa, "000"},
+    {32, FieldKind::Edit, ctl::edf2jenisbbm, "PERTAMAX TURBO"},
+    {33, FieldKind::Edit, ctl::edf2liter, "11,8"},
+    {34, FieldKind::Edit, ctl::edf2hargaperliter, "9400"},
+    {35, FieldKind::Edit, ctl::edf2total, "105092"},
+    {36, FieldKind::Edit, ctl::edf2nomorkendaraan, "Not Entered"},
+    {37, FieldKind::Edit, ctl::edf2keterangan, "TERIMAKASIH DAN SELAMAT JALAN"},
+    {38, FieldKind::Edit, ctl::edf1KM, ""},
+    {39, FieldKind::Edit, ctl::edf1Perusahaan, ""},
+    {40, FieldKind::Edit, ctl::edf1Pengemudi, ""},
+    {41, FieldKind::Marker, "SETING", "SETING"},
+    {42, FieldKind::Edit, ctl::edsetingprinterfeed, "3", 1, true},
+    {43, FieldKind::Edit, ctl::edJmlGaris, "32", 2, true},
+    {44, FieldKind::CheckBox, ctl::cbxbariskosong_tanggaljam, "1"},
+    {45, FieldKind::Edit, ctl::edf1alamat1b, "", 0, false, kStartsEmpty},
+    {46, FieldKind::Edit, ctl::edSpasiTotal, "0", 1, true},
+    {47, FieldKind::Edit, ctl::edSpasiTotalNilai, "0", 1, true},
+    {48, FieldKind::CheckBox, ctl::cbxCetakTebalAlamat1, "0"},
+    {49, FieldKind::CheckBox, ctl::cbxtanggaljamotom, "0"},
+    // From here on the first-start values are chosen so that a new operator
+    // can print straight away.
+    {50, FieldKind::Edit, ctl::edf2title, "SELAMAT DATANG"},
+    {51, FieldKind::Edit, ctl::edImgLogo, "", 0, false, kStartsEmpty},
+    {52, FieldKind::CheckBox, ctl::cbxBoldTitleF2, "0"},
+    {53, FieldKind::Edit, ctl::edf2alamat3, "", 0, false, kStartsEmpty},
+    {54, FieldKind::CheckBox, ctl::cbxCetakKosong, "0"},
+    {55, FieldKind::PrinterBox, ctl::cbxPrinter, ""},
+    {56, FieldKind::Edit, ctl::edSpasiFormat2, "0", 1, true},
+    {57, FieldKind::Edit, ctl::edf2keterangan2, ""},
+    {58, FieldKind::Edit, ctl::edf2keterangan3, ""},
+    {59, FieldKind::CheckBox, ctl::cbxAutoCut, "0"},
+    {60, FieldKind::CheckBox, ctl::cbxGarisMinus, "0"},
+    {61, FieldKind::CheckBox, ctl::cbxGarisSamaDengan, "0"},
+});
+
+inline constexpr std::size_t kFormFieldCount = kFormFieldTable.size();
+
+// The table above.
 const std::array<FormField, kFormFieldCount>& formFields();
 
 // The field of a control; nullptr for a marker's text or an unknown name.
