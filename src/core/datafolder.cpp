@@ -1,5 +1,7 @@
 #include "core/datafolder.h"
 
+#include "core/platform/filenames.h"
+
 #include "tanko/version.h"
 
 #include <QCoreApplication>
@@ -99,7 +101,7 @@ bool prepareDataFolder(const DataFolder& folder)
 QString resolveDataFile(const QString& name, const QString& dataFolder)
 {
     const bool bare = !name.isEmpty() && QFileInfo(name).fileName() == name && name != QLatin1String("-");
-    if (!bare || QFileInfo::exists(name) || dataFolder.isEmpty())
+    if (!bare || platform::fileExists(name) || dataFolder.isEmpty())
         return name;
     return QDir(dataFolder).filePath(name);
 }

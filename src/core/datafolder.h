@@ -52,7 +52,8 @@ bool prepareDataFolder(const DataFolder& folder);
 
 // A data file named on a command line: a bare name that is not in the current
 // folder ("defdata.str") is taken from the data folder, when there is one;
-// anything else as given.
+// anything else as given. The name as platform::fromNativeName gives it: a
+// file whose name is no UTF-8 is looked for under its own bytes.
 QString resolveDataFile(const QString& name, const QString& dataFolder);
 
 } // namespace tanko

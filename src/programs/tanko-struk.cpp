@@ -8,60 +8,44 @@
 #include "core/outputfile.h"
 #include "core/preview.h"
 #include "core/printreceipt.h"
+#include "core/platform/filenames.h"
 #include "core/platform/outputtarget.h"
 #include "core/qimagedecoder.h"
+#include "programs/strukusage.h"
 #include "receipts/models.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kPrintFailed = 1;
-constexpr int kUsage = 2;
-constexpr int kNotPrinted = 3;
-constexpr int kDefaultWaitSeconds = int(tanko::kJobFollowLimit.count());
-static_assert(kDefaultWaitSeconds == 15, "the usage text below says 15 seconds");
+using tanko::struk::kNotPrinted;
+using tanko::struk::kOk;
+using tanko::struk::kPrintFailed;
+using tanko::struk::kUsage;
 
-const char* const kUsageText =
-    "Usage:\n"
-    "  tanko-struk --model MODEL [--logo[=FILE]] [--printer NAME | --output FILE] [--wait[=SECONDS]]\n"
-    "              [--preview FILE.png] DATAFILE\n"
-    "  tanko-struk --list-printers\n"
-    "\n"
-    "Prints one receipt from a receipt data file (defdata.str or a .tko copy). A bare file\n"
-    "name that is not in the current folder is taken from TANKO's data folder, where the\n"
-    "program keeps defdata.str.\n"
-    "  --model MODEL      F1-A ... F1-H (Format 1), F2-A ... F2-D (Format 2, as the chooser offers them)\n"
-    "  --logo[=FILE]      print the logo first: FILE, else the data file's logo, else the built-in logo\n"
-    "  --printer NAME     print to this printer instead of the one named in the data file\n"
-    "  --output FILE      write the receipt's bytes to FILE instead of printing ('-' is standard output)\n"
-    "  --preview FILE.png also write a picture of the printed receipt\n"
-    "  --wait[=SECONDS]   follow the job until the spooler has printed it (default 15 seconds;\n"
-    "                     not with --output)\n"
-    "  --list-printers    list the spooler's printers, one a line\n"
-    "Exit status:\n"
-    "  0  printed (with --wait: the spooler finished the job)\n"
-    "  1  the receipt failed part-way (what was sent before the failure is still printed or\n"
-    "     written), or the spooler could not be asked (also for --list-printers)\n"
-    "  2  usage error, unreadable data file or logo, or a setting that no receipt can be\n"
-    "     printed with, such as a Format 2 spacing that is not a number: nothing printed\n"
-    "  3  with --wait: the job was not seen to finish in time (still queued, aborted,\n"
-    "     cancelled or no longer known to the spooler; the reason is on standard error)\n";
+static_assert(tanko::struk::kDefaultWaitSeconds == tanko::kJobFollowLimit.count(),
+              "--wait without a number follows a job as long as the choosers do");
+#ifndef Q_OS_WIN
+static_assert(std::chrono::milliseconds(std::chrono::seconds(tanko::struk::kDefaultSpoolerSeconds))
+                  == tanko::CupsPrinter::kDefaultTimeLimit,
+              "without --spooler-timeout the spooler has its usual time");
+#endif
 
 struct Options {
+    bool help = false;
     bool listPrinters = false;
     std::string model;
     bool logo = false;
@@ -71,6 +55,7 @@ struct Options {
     std::string preview;
     std::string dataFile;
     std::optional<int> waitSeconds;
+    int spoolerSeconds = tanko::struk::kDefaultSpoolerSeconds;
 };
 
 struct UsageError {
@@ -121,64 +106,148 @@ void report(const std::string& message)
     std::cerr << "tanko-struk: " << terminalText(message) << '\n';
 }
 
-std::string valueOf(const std::vector<std::string>& args, std::size_t& i, const std::string& arg,
-                    const std::string& name)
+// The command line as QCommandLineParser reads it, and each value back as
+// the program passes it on. On POSIX the arguments are bytes, and a file name
+// among them need not be UTF-8: each byte goes to the parser as one character
+// (Latin-1; the options' names are ASCII) and comes back as that byte. On
+// Windows the command line as typed (UTF-16), not as the ANSI code page can
+// hold it, so that file and printer names keep every character; its values
+// go on as UTF-8.
+QStringList commandLine(int argc, char** argv)
 {
-    const std::string prefix = name + "=";
-    if (arg.rfind(prefix, 0) == 0)
-        return arg.substr(prefix.size());
-    if (i + 1 >= args.size())
-        throw UsageError{name + " needs a value"};
-    return args[++i];
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments();
+#else
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLatin1(argv[i]);
+    return arguments;
+#endif
 }
 
-Options parse(const std::vector<std::string>& args)
+std::string argumentOf(const QString& value)
 {
-    Options o;
-    bool bareWait = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--list-printers")
-            o.listPrinters = true;
-        else if (a == "--model" || a.rfind("--model=", 0) == 0)
-            o.model = valueOf(args, i, a, "--model");
-        else if (a == "--logo")
-            o.logo = true;
-        else if (a.rfind("--logo=", 0) == 0) {
-            o.logo = true;
-            o.logoFile = a.substr(7);
-            if (o.logoFile.empty())
-                throw UsageError{"--logo= needs a file name"};
-        } else if (a == "--printer" || a.rfind("--printer=", 0) == 0)
-            o.printer = valueOf(args, i, a, "--printer");
-        else if (a == "--output" || a.rfind("--output=", 0) == 0)
-            o.output = valueOf(args, i, a, "--output");
-        else if (a == "--wait") {
-            o.waitSeconds = kDefaultWaitSeconds;
-            bareWait = true;
-        } else if (a.rfind("--wait=", 0) == 0) {
-            const std::string value = a.substr(7);
-            char* end = nullptr;
-            const long seconds = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || seconds < 1 || seconds > 3600)
-                throw UsageError{"--wait= needs a number of seconds from 1 to 3600"};
-            o.waitSeconds = static_cast<int>(seconds);
-        } else if (a == "--preview" || a.rfind("--preview=", 0) == 0)
-            o.preview = valueOf(args, i, a, "--preview");
-        else if (a == "-" || a.empty() || a[0] != '-') {
-            if (!o.dataFile.empty())
-                // "--wait 30 file" reads 30 as a data file.
-                throw UsageError{bareWait ? "only one data file can be printed at a time (a number of seconds "
-                                            "to wait is written --wait=SECONDS)"
-                                          : "only one data file can be printed at a time"};
-            o.dataFile = a;
-        } else
-            throw UsageError{"unknown option " + a};
+#ifdef Q_OS_WIN
+    return value.toStdString();
+#else
+    return value.toLatin1().toStdString();
+#endif
+}
+
+// What a bare --wait or --logo hands the parser as its value: no command
+// line can hold a NUL character.
+const QString kBare(QChar(0));
+
+const tanko::struk::Option* findOption(const QString& name)
+{
+    for (const tanko::struk::Option& option : tanko::struk::options())
+        if (name == QLatin1String(option.name))
+            return &option;
+    return nullptr;
+}
+
+// QCommandLineParser knows no value that may be left out: where a bare
+// --wait or --logo stands as an option (not as another option's value, not
+// after "--") it is given to the parser as --wait=<kBare>.
+QStringList withBareValues(QStringList arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1String("--")) || argument.contains(QLatin1Char('=')))
+            continue;
+        const tanko::struk::Option* option = findOption(argument.mid(2));
+        if (!option || !option->value)
+            continue;
+        if (option->valueOptional)
+            arguments[i] += QLatin1Char('=') + kBare;
+        else
+            ++i; // the next argument is its value
     }
+    return arguments;
+}
+
+int secondsOf(const QString& value, const std::string& option)
+{
+    bool digits = !value.isEmpty() && value.size() <= 4;
+    for (const QChar c : value)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const int seconds = digits ? value.toInt() : 0;
+    if (seconds < 1 || seconds > tanko::struk::kMaxSeconds)
+        throw UsageError{option + " needs a number of seconds from 1 to " + std::to_string(tanko::struk::kMaxSeconds)};
+    return seconds;
+}
+
+Options parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    for (const tanko::struk::Option& option : tanko::struk::options()) {
+        QStringList names;
+        if (option.shortName)
+            names << QString(QLatin1Char(option.shortName));
+        names << QString::fromLatin1(option.name);
+        parser.addOption(option.value ? QCommandLineOption(names, {}, QString::fromLatin1(option.value))
+                                      : QCommandLineOption(names));
+    }
+    if (!parser.parse(withBareValues(arguments))) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+            throw UsageError{"unknown option " + std::string(unknown[0].size() == 1 ? "-" : "--")
+                             + argumentOf(unknown[0])};
+        // Qt's "Missing value after '--model'." as the command's other messages.
+        QString message = parser.errorText();
+        if (message.endsWith(QLatin1Char('.')))
+            message.chop(1);
+        if (!message.isEmpty())
+            message[0] = message[0].toLower();
+        throw UsageError{argumentOf(message)};
+    }
+
+    Options o;
+    const auto value = [&](const char* name) { return parser.value(QLatin1String(name)); };
+    const auto given = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
+    o.help = given("help");
+    o.listPrinters = given("list-printers");
+    o.model = argumentOf(value("model"));
+    if (given("logo")) {
+        o.logo = true;
+        if (const QString file = value("logo"); file != kBare) {
+            if (file.isEmpty())
+                throw UsageError{"--logo= needs a file name"};
+            o.logoFile = argumentOf(file);
+        }
+    }
+    if (given("printer"))
+        o.printer = argumentOf(value("printer"));
+    if (given("output"))
+        o.output = argumentOf(value("output"));
+    o.preview = argumentOf(value("preview"));
+    if (given("wait"))
+        o.waitSeconds = value("wait") == kBare ? tanko::struk::kDefaultWaitSeconds : secondsOf(value("wait"), "--wait=");
+    if (given("spooler-timeout"))
+        o.spoolerSeconds = secondsOf(value("spooler-timeout"), "--spooler-timeout");
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        // "--wait 30 file" reads 30 as a data file.
+        throw UsageError{parser.values(QStringLiteral("wait")).contains(kBare)
+                             ? "only one data file can be printed at a time (a number of seconds to wait is written "
+                               "--wait=SECONDS)"
+                             : "only one data file can be printed at a time"};
+    if (!files.isEmpty())
+        o.dataFile = argumentOf(files[0]);
+
+    if (o.help)
+        return o;
     if (o.listPrinters) {
-        if (!o.model.empty() || !o.dataFile.empty() || o.logo || o.printer || o.output || !o.preview.empty()
-            || o.waitSeconds)
-            throw UsageError{"--list-printers takes no other options"};
+        const QStringList names = parser.optionNames();
+        const bool alone = std::all_of(names.begin(), names.end(), [](const QString& name) {
+            return name == QLatin1String("list-printers") || name == QLatin1String("spooler-timeout");
+        });
+        if (!alone || !files.isEmpty())
+            throw UsageError{"--list-printers takes no other options but --spooler-timeout"};
         return o;
     }
     if (o.model.empty())
@@ -187,29 +256,45 @@ Options parse(const std::vector<std::string>& args)
         throw UsageError{"the data file is missing"};
     if (o.printer && o.output)
         throw UsageError{"--printer and --output exclude each other"};
-    // Nothing goes to the spooler with --output, so there is no job to follow.
+    // Nothing goes to the spooler with --output, so there is no job to follow
+    // and no call to limit.
     if (o.waitSeconds && o.output)
         throw UsageError{"--wait and --output exclude each other"};
+    if (given("spooler-timeout") && o.output)
+        throw UsageError{"--spooler-timeout and --output exclude each other"};
     return o;
 }
 
-// A file name from the command line as Qt names files, and back: the
-// arguments are UTF-8 on Windows (read as UTF-16), elsewhere the bytes given.
-QString fileNameOf(const std::string& argument)
+// Messages of Qt's file classes name the file by the name they were given:
+// for a file Qt cannot spell that is a /proc/self/fd name, and the operator
+// is shown the name they gave instead.
+std::string naming(std::string text, const QString& reachable, const QString& name)
 {
-#ifdef Q_OS_WIN
-    return QString::fromStdString(argument);
-#else
-    return QFile::decodeName(argument.c_str());
-#endif
+    if (reachable.isEmpty() || reachable == name)
+        return text;
+    const std::string alias = reachable.toStdString();
+    const std::string native = tanko::platform::toNativeName(name);
+    for (auto at = text.find(alias); at != std::string::npos; at = text.find(alias, at)) {
+        const std::size_t end = at + alias.size();
+        if (end < text.size() && text[end] >= '0' && text[end] <= '9') { // another descriptor
+            at = end;
+            continue;
+        }
+        text.replace(at, alias.size(), native);
+        at += native.size();
+    }
+    return text;
 }
 
-std::string argumentOf(const QString& fileName)
+// The spooler, each of whose calls may take as long as --spooler-timeout
+// says. The Windows spooler is asked without a time limit.
+void limitCalls(tanko::SystemPrinter& printer, int seconds)
 {
 #ifdef Q_OS_WIN
-    return fileName.toStdString();
+    Q_UNUSED(printer);
+    Q_UNUSED(seconds);
 #else
-    return QFile::encodeName(fileName).toStdString();
+    printer.setTimeLimit(std::chrono::seconds(seconds));
 #endif
 }
 
@@ -240,9 +325,9 @@ bool writeBytes(const std::string& target, const std::string& bytes, std::string
     if (target == "-")
         return writeStandardOutput(bytes, error);
     QString reason;
-    if (!tanko::writeFileOrDevice(QString::fromStdString(target),
+    if (!tanko::writeFileOrDevice(tanko::platform::fromNativeName(target),
                                   QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &reason)) {
-        error = "cannot write " + reason.toStdString();
+        error = "cannot write " + tanko::platform::toNativeName(reason);
         return false;
     }
     return true;
@@ -252,6 +337,7 @@ int run(const Options& o)
 {
     if (o.listPrinters) {
         tanko::SystemPrinter printer;
+        limitCalls(printer, o.spoolerSeconds);
         const auto names = printer.printers();
         if (!printer.listFailure().empty()) {
             report(printer.listFailure());
@@ -266,14 +352,15 @@ int run(const Options& o)
 
     tanko::FormTable form;
     tanko::applyStartupState(form);
+    // The name's bytes need not be valid UTF-8: the file is read under them,
+    // and the message escapes them rather than mangling them.
+    const QString dataFile =
+        tanko::resolveDataFile(tanko::platform::fromNativeName(o.dataFile), tanko::locateDataFolder().path);
     QString error;
-    const QString given = fileNameOf(o.dataFile);
-    const QString dataFile = tanko::resolveDataFile(given, tanko::locateDataFolder().path);
-    if (!tanko::loadDataFile(dataFile, form, &error)) {
-        // The name as typed where it was used as typed: its bytes need not be
-        // valid UTF-8, and the message escapes them rather than mangling them.
-        const std::string shown = dataFile == given ? o.dataFile : argumentOf(dataFile);
-        report("cannot read the data file " + shown + ": " + error.toStdString());
+    const QString reachable = tanko::platform::reachableName(dataFile, &error);
+    if (reachable.isEmpty() || !tanko::loadDataFile(reachable, form, &error)) {
+        report("cannot read the data file " + tanko::platform::toNativeName(dataFile) + ": "
+               + naming(tanko::platform::toNativeName(error), reachable, dataFile));
         return kUsage;
     }
 
@@ -282,10 +369,17 @@ int run(const Options& o)
     std::optional<QImage> logo;
     if (o.logo) {
         const std::string file = !o.logoFile.empty() ? o.logoFile : form.text(tanko::ctl::edImgLogo);
+        const QString name = tanko::platform::fromNativeName(file);
+        QString missing;
+        const QString reachable = file.empty() ? QString() : tanko::platform::reachableName(name, &missing);
+        if (!file.empty() && reachable.isEmpty()) {
+            report("Gambar \"" + file + "\" tidak dapat dibaca: " + tanko::platform::toNativeName(missing));
+            return kUsage;
+        }
         try {
-            logo = file.empty() ? tanko::builtInLogo() : tanko::QImageDecoder::readImage(file);
+            logo = file.empty() ? tanko::builtInLogo() : tanko::QImageDecoder::readImage(reachable.toStdString());
         } catch (const std::exception& e) {
-            report(e.what());
+            report(naming(e.what(), reachable, name));
             return kUsage;
         }
     }
@@ -307,6 +401,7 @@ int run(const Options& o)
     std::string failure = receipt.error();
     if (!o.output) {
         spooler.emplace();
+        limitCalls(*spooler, o.spoolerSeconds);
         tanko::Sent sent;
         try {
             spooler->setPrinter(o.printer ? *o.printer : form.text(tanko::ctl::cbxPrinter));
@@ -336,7 +431,9 @@ int run(const Options& o)
     }
     if (!o.preview.empty()) {
         const QImage paper = tanko::renderReceiptPreview(bytes, tanko::paperDotsForLineLength(state.jml_garis));
-        if (!paper.save(QString::fromStdString(o.preview), "PNG")) {
+        QFile file;
+        if (!tanko::platform::openForWriting(file, tanko::platform::fromNativeName(o.preview))
+            || !paper.save(&file, "PNG") || !file.flush()) {
             report("cannot write the preview " + o.preview);
             status = kPrintFailed;
         }
@@ -389,26 +486,15 @@ int main(int argc, char** argv)
 #endif
     QGuiApplication app(argc, argv);
 
-    std::vector<std::string> args;
-#ifdef Q_OS_WIN
-    // The command line as typed (UTF-16), not as the ANSI code page can hold
-    // it: file and printer names keep every character.
-    const QStringList typed = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < typed.size(); ++i)
-        args.emplace_back(typed[i].toStdString());
-#else
-    // The bytes as given: a file name need not be valid UTF-8.
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
-#endif
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsageText;
-        return kOk;
-    }
     try {
-        return run(parse(args));
+        const Options options = parse(commandLine(argc, argv));
+        if (options.help) {
+            std::cout << tanko::struk::helpText();
+            return kOk;
+        }
+        return run(options);
     } catch (const UsageError& e) {
-        std::cerr << "tanko-struk: " << terminalText(e.message) << "\n\n" << kUsageText;
+        std::cerr << "tanko-struk: " << terminalText(e.message) << "\n\n" << tanko::struk::helpText();
         return kUsage;
     } catch (const std::exception& e) {
         report(e.what());

@@ -2,6 +2,7 @@
 // the private scheduler.
 #include "core/datafile.h"
 #include "engine/paperprofile.h"
+#include "programs/strukusage.h"
 #include "support/expected_receipts.h"
 #include "support/rig.h"
 
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -23,7 +26,10 @@
 #include <thread>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +43,7 @@ struct Result {
     int status = -1;
     std::string out;
     std::string err;
+    std::chrono::duration<double> took{};
 };
 
 std::string readAll(const QString& path)
@@ -102,13 +109,16 @@ protected:
         else
             cmd += " " + (stdoutTo.empty() ? ">" + quoted(out) : stdoutTo);
         QFile::remove(QString::fromStdString(out));
+        const auto start = std::chrono::steady_clock::now();
         const int raw = std::system(cmd.c_str());
+        const auto took = std::chrono::steady_clock::now() - start;
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         if (stdoutTo == "|")
             r.status = std::atoi(readAll(QString::fromStdString(status)).c_str());
         r.out = readAll(QString::fromStdString(out));
         r.err = readAll(QString::fromStdString(err));
+        r.took = took;
         return r;
     }
 };
@@ -217,6 +227,11 @@ TEST_F(StrukCommand, UsageErrorsExitTwoAndWriteNothing)
         // --output makes no spooler job that --wait could follow.
         {"--model", "F1-A", "--wait", "--output", out, data},
         {"--model", "F1-A", "--output", out, "--wait=5", data},
+        {"--model", "F1-A", "--spooler-timeout=0", "--printer", "x", data},
+        {"--model", "F1-A", "--spooler-timeout", "1s", "--printer", "x", data},
+        // Nor is there a spooler to give a time limit.
+        {"--model", "F1-A", "--spooler-timeout=2", "--output", out, data},
+        {"--list-printers", data},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -465,6 +480,79 @@ TEST_F(StrukCommand, OutputFailuresSayWhy)
     }
 }
 
+// A file name is used as the bytes given: one that is no UTF-8 (a file saved
+// under a Latin-1 locale) as much as one in UTF-8, for the data file (also
+// as a bare name in the current folder), the logo (also as the data file
+// names it), --output and --preview. Nothing is made under another name.
+TEST_F(StrukCommand, FileNamesReachTheFileSystemByteForByte)
+{
+    const std::string receipt = joined(expected::modelBRows());
+    const std::string folder = dir.path().toStdString() + "/";
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    const std::string logoBytes("\x1b\x40\x1b\x33\x18\x1b\x2a\x21\x01\x00\x80\x00\x00\r\n\x1b\x33\x1e", 18);
+    const auto read = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return in ? bytes.str() : std::string("<missing>");
+    };
+    const auto entries = [&] {
+        std::set<std::string> names;
+        if (DIR* d = ::opendir(folder.c_str())) {
+            while (const dirent* e = ::readdir(d))
+                names.insert(e->d_name);
+            ::closedir(d);
+        }
+        return names;
+    };
+    const struct {
+        const char* what;
+        std::string mark;
+    } cases[] = {
+        {"Latin-1 bytes, no UTF-8", "\xe9\xff"},
+        {"UTF-8, not ASCII", "\xc3\xa9 \xe5\x8f\x8e"},
+    };
+    for (const auto& c : cases) {
+        const std::string data = "Struk " + c.mark + ".tko";
+        const std::string logo = "logo " + c.mark + ".png";
+        const std::string out = "out " + c.mark + ".bin";
+        const std::string preview = "preview " + c.mark + ".png";
+        ASSERT_TRUE(dot.save(path("dot.png")));
+        ASSERT_EQ(::rename(path("dot.png").toStdString().c_str(), (folder + logo).c_str()), 0);
+        ASSERT_EQ(::rename(dataFile({{51, folder + logo}}, "named.tko").c_str(), (folder + data).c_str()), 0);
+        std::set<std::string> before = entries();
+        before.insert({out, preview, "stdout", "stderr"});
+
+        const Result r = run({"--model", "F1-B", "--logo=" + folder + logo, "--output", folder + out, "--preview",
+                              folder + preview, folder + data});
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+        EXPECT_EQ(testrig::escaped(read(folder + out)), testrig::escaped(logoBytes + receipt)) << c.what;
+        EXPECT_EQ(read(folder + preview).substr(0, 4), "\x89PNG") << c.what;
+        EXPECT_EQ(entries(), before) << c.what;
+
+        // The logo the data file names, from a data file named bare in the
+        // current folder (not looked for in the data folder).
+        const QString here = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        const Result bare = run({"--model", "F1-B", "--logo", "--output", "-", data});
+        QDir::setCurrent(here);
+        EXPECT_EQ(bare.status, 0) << c.what << ": " << bare.err;
+        EXPECT_EQ(testrig::escaped(bare.out), testrig::escaped(logoBytes + receipt)) << c.what;
+    }
+
+    // A missing or unreadable file is named as given.
+    const Result missing = run({"--model", "F1-B", "--logo=" + folder + "none \xe9.png", "--output", "-",
+                                folder + "Struk \xe9\xff.tko"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none \\xe9.png: No such file or directory"), std::string::npos) << missing.err;
+    ASSERT_EQ(::mkfifo((folder + "pipe \xe9.tko").c_str(), 0600), 0);
+    const Result pipe = run({"--model", "F1-B", "--output", "-", folder + "pipe \xe9.tko"});
+    EXPECT_EQ(pipe.status, 2);
+    EXPECT_NE(pipe.err.find("pipe \\xe9.tko: not a regular file"), std::string::npos) << pipe.err;
+    EXPECT_EQ(pipe.err.find("/proc/"), std::string::npos) << pipe.err;
+}
+
 TEST_F(StrukCommand, MessagesEscapeControlBytesFromFiles)
 {
     // The logo file named in the data file is echoed when it cannot be read.
@@ -480,6 +568,10 @@ TEST_F(StrukCommand, MessagesEscapeControlBytesFromFiles)
     EXPECT_NE(missing.err.find("Struk \xc3\xa9\\x9b1m\\xc2\\x9b.tko"), std::string::npos) << missing.err;
 }
 
+// Within a time limit of a second, and far less than the 5 seconds it has
+// without --spooler-timeout: the command with its start-up and the limit.
+constexpr std::chrono::milliseconds kWithinOneSecondLimit{3500};
+
 // The spooler cannot be asked: the command ends within one time limit with
 // the spooler's state as the reason, never "printer not found".
 TEST_F(StrukCommand, SchedulerThatIsStoppedOrNotRunningIsReportedAsSuch)
@@ -493,17 +585,18 @@ TEST_F(StrukCommand, SchedulerThatIsStoppedOrNotRunningIsReportedAsSuch)
     std::vector<Case> cases = {
         {"not running", "/nonexistent/tanko/cups.sock", "tidak berjalan atau tidak dapat dihubungi"}};
     testrig::SilentScheduler silent;
-    cases.push_back({"never answers", silent.socketPath(), "tidak menjawab dalam 5 detik"});
+    cases.push_back({"never answers", silent.socketPath(), "tidak menjawab dalam 1 detik"});
     for (const Case& c : cases) {
         setenv("CUPS_SERVER", c.server.c_str(), 1);
-        const Result list = run({"--list-printers"});
-        const Result print = run({"--model", "F1-B", data});
+        const Result list = run({"--list-printers", "--spooler-timeout=1"});
+        const Result print = run({"--model", "F1-B", "--spooler-timeout=1", data});
         EXPECT_EQ(list.status, 1) << c.what;
         EXPECT_EQ(list.out, "") << c.what;
         for (const Result* r : {&list, &print}) {
             EXPECT_NE(r->err.find("Spooler CUPS (" + c.server + ") " + c.message), std::string::npos)
                 << c.what << ": " << r->err;
             EXPECT_EQ(r->err.find("tidak ditemukan"), std::string::npos) << c.what << ": " << r->err;
+            EXPECT_LT(r->took, kWithinOneSecondLimit) << c.what;
         }
         EXPECT_EQ(print.status, 1) << c.what;
     }
@@ -520,13 +613,15 @@ TEST_F(StrukCommand, SchedulerStoppedWithSigstopEndsTheCommandWithItsReason)
         testrig::StoppedScheduler stopped;
         if (!stopped.stopped())
             GTEST_SKIP() << "the rig does not say which process its scheduler is";
-        print = run({"--model", "F1-B", data});
-        list = run({"--list-printers"});
+        print = run({"--model", "F1-B", "--spooler-timeout", "1", data});
+        list = run({"--spooler-timeout", "1", "--list-printers"});
     }
     EXPECT_EQ(print.status, 1);
-    EXPECT_NE(print.err.find("tidak menjawab dalam 5 detik"), std::string::npos) << print.err;
+    EXPECT_NE(print.err.find("tidak menjawab dalam 1 detik"), std::string::npos) << print.err;
+    EXPECT_LT(print.took, kWithinOneSecondLimit);
     EXPECT_EQ(list.status, 1);
-    EXPECT_NE(list.err.find("tidak menjawab dalam 5 detik"), std::string::npos) << list.err;
+    EXPECT_NE(list.err.find("tidak menjawab dalam 1 detik"), std::string::npos) << list.err;
+    EXPECT_LT(list.took, kWithinOneSecondLimit);
     // Nothing was handed over while the scheduler was stopped.
     EXPECT_EQ(testrig::captureCount(testrig::capturePrinters().at(0)), before);
 }
@@ -673,53 +768,51 @@ TEST_F(StrukCommand, SuccessPrintsNothingOnStandardError)
 
 namespace {
 
-// Runs of white space (line ends of a wrapped paragraph) as one space, and
-// the manual page's "\-" as "-".
-std::string flattened(std::string text)
+// The text of a file between two markers (the start's line excluded), or
+// "<no ...>" when they are not there.
+std::string between(const std::string& text, const std::string& start, const std::string& end)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-')
-            continue;
-        const bool blank = text[i] == ' ' || text[i] == '\n' || text[i] == '\t';
-        if (!blank || out.empty() || out.back() != ' ')
-            out += blank ? ' ' : text[i];
-    }
-    return out;
+    const auto from = text.find(start);
+    if (from == std::string::npos)
+        return "<no " + start + ">";
+    const auto body = text.find('\n', from) + 1;
+    const auto to = text.find(end, body);
+    if (to == std::string::npos)
+        return "<no " + end + " after " + start + ">";
+    return text.substr(body, to - body);
 }
 
 } // namespace
 
-// --help, the manual page and the README name the same options and exit
-// statuses, and give the same status for a setting no receipt can be
-// printed with.
+// --help, the manual page and the README say what the one description of
+// the options and exit statuses says (src/programs/strukusage.cpp); on a
+// difference the failure shows the text the file should have.
 TEST_F(StrukCommand, HelpManualPageAndReadmeAgree)
 {
     const Result help = run({"--help"});
     ASSERT_EQ(help.status, 0);
-    const std::map<std::string, std::string> documents = {
-        {"--help", flattened(help.out)},
-        {"manual page", flattened(readAll(QStringLiteral(TANKO_SOURCE_DIR "/packaging/tanko-struk.1.in")))},
-        {"README", flattened(readAll(QStringLiteral(TANKO_SOURCE_DIR "/README.md")))},
-    };
-    for (const char* option : {"--model", "--logo", "--printer", "--output", "--preview", "--wait", "--list-printers"})
-        for (const auto& [name, text] : documents)
-            EXPECT_NE(text.find(option), std::string::npos) << name << " lacks " << option;
+    EXPECT_EQ(help.out, struk::helpText());
+    EXPECT_NE(help.out.find("\nExit status:\n"), std::string::npos);
 
-    // Each status as its list writes it, after the list's heading.
-    const std::map<std::string, std::pair<std::string, std::string>> list = {
-        {"--help", {"Exit status:", " % "}}, {"manual page", {".SH EXIT STATUS", ".B % "}}, {"README", {"Exit status:", "- % "}}};
-    for (const auto& [name, text] : documents) {
-        const auto& [heading, item] = list.at(name);
-        std::vector<std::size_t> at = {text.find(heading)};
-        ASSERT_NE(at.back(), std::string::npos) << name;
-        for (const char status : {'0', '1', '2', '3'}) {
-            std::string marker = item;
-            marker[marker.find('%')] = status;
-            at.push_back(text.find(marker, at.back()));
-            ASSERT_NE(at.back(), std::string::npos) << name << " lacks exit status " << status;
-        }
-        const std::size_t setting = text.find("a setting that no receipt can be printed with", at[3]);
-        EXPECT_LT(setting, at[4]) << name << " does not give status 2 for a setting";
-    }
+    const std::string manual = readAll(QStringLiteral(TANKO_SOURCE_DIR "/packaging/tanko-struk.1.in"));
+    EXPECT_EQ(between(manual, ".SH SYNOPSIS\n", ".SH "), struk::manualSynopsis()) << "packaging/tanko-struk.1.in";
+    EXPECT_EQ(between(manual, ".SH OPTIONS\n", ".SH "), struk::manualOptions()) << "packaging/tanko-struk.1.in";
+    EXPECT_EQ(between(manual, ".SH EXIT STATUS\n", ".SH "), struk::manualExitStatus())
+        << "packaging/tanko-struk.1.in";
+
+    const std::string readme = readAll(QStringLiteral(TANKO_SOURCE_DIR "/README.md"));
+    EXPECT_EQ(between(readme, "<!-- tanko-struk usage: made from src/programs/strukusage.cpp", "<!-- end of tanko-struk usage -->"),
+              struk::readmeUsage()) << "README.md";
+
+    // The synopsis, written by hand, names every option; status 2 is the one
+    // for a setting that no receipt can be printed with.
+    std::string synopsis;
+    for (const char* line : struk::synopsis())
+        synopsis += std::string(line) + "\n";
+    for (const struk::Option& option : struk::options())
+        EXPECT_NE(synopsis.find(std::string("--") + option.name), std::string::npos) << option.name;
+    for (const struk::ExitStatus& status : struk::exitStatuses())
+        EXPECT_EQ(std::string(status.text).find("a setting that no receipt can be printed with") != std::string::npos,
+                  status.code == struk::kUsage)
+            << status.code;
 }

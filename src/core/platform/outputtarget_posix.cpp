@@ -1,7 +1,8 @@
 #include "core/platform/outputtarget.h"
 
+#include "core/platform/filenames.h"
+
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -18,9 +19,20 @@ namespace {
 // The system's own limit (SYMLOOP_MAX on Linux).
 constexpr int kMaxLinks = 40;
 
+// Names as the system spells them: they need not be UTF-8.
+QByteArray encoded(const QString& path)
+{
+    return QByteArray::fromStdString(toNativeName(path));
+}
+
+QString decoded(const QByteArray& name)
+{
+    return fromNativeName(name.toStdString());
+}
+
 QString describe(const QByteArray& name, int error)
 {
-    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QFile::decodeName(name)),
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(decoded(name)),
                                         QString::fromLocal8Bit(std::strerror(error)));
 }
 
@@ -96,9 +108,9 @@ bool writeAll(int fd, const QByteArray& bytes)
 OutputTarget findOutputTarget(const QString& path)
 {
     OutputTarget target;
-    QByteArray current = QFile::encodeName(path);
+    QByteArray current = encoded(path);
     for (int links = 0;; ++links) {
-        target.path = QFile::decodeName(current);
+        target.path = decoded(current);
         struct stat entry {};
         if (::lstat(current.constData(), &entry) != 0) {
             if (errno != ENOENT)
@@ -147,7 +159,7 @@ OutputTarget findOutputTarget(const QString& path)
 
 bool writeIntoDevice(const OutputTarget& target, const QByteArray& bytes, QString* error)
 {
-    const QByteArray name = QFile::encodeName(target.path);
+    const QByteArray name = encoded(target.path);
     const int fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (target.followLast ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return fail(error, name, errno);
@@ -174,7 +186,7 @@ bool writeIntoDevice(const OutputTarget& target, const QByteArray& bytes, QStrin
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encoded(path);
     const QByteArray base = baseOf(name);
     if (base.isEmpty() || base == "." || base == "..")
         return fail(error, name, EISDIR);
