@@ -549,7 +549,7 @@ TEST_F(StrukCommand, FileNamesReachTheFileSystemByteForByte)
     ASSERT_EQ(::mkfifo((folder + "pipe \xe9.tko").c_str(), 0600), 0);
     const Result pipe = run({"--model", "F1-B", "--output", "-", folder + "pipe \xe9.tko"});
     EXPECT_EQ(pipe.status, 2);
-    EXPECT_NE(pipe.err.find("pipe \\xe9.tko: not a regular file"), std::string::npos) << pipe.err;
+    EXPECT_NE(pipe.err.find("pipe \\xe9.tko: bukan file biasa"), std::string::npos) << pipe.err;
     EXPECT_EQ(pipe.err.find("/proc/"), std::string::npos) << pipe.err;
 }
 
