@@ -1,5 +1,6 @@
 #include "gui/cetakstruk.h"
 
+#include "gui/dialogs.h"
 #include "gui/errorguard.h"
 #include "gui/icons.h"
 #include "gui/jobfollower.h"
@@ -92,6 +93,7 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     Image1->setAlignment(Qt::AlignCenter);
 
     preview = new LivePreview(QSize(300, 450), this);
+    preview->setObjectName(QStringLiteral("preview"));
     preview->move(16, m_design.pictureTop);
 
     cbxCetakLogo = new QCheckBox(QStringLiteral("Cetak Logo"), this);
@@ -132,10 +134,6 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     ImageLogo = new QLabel(this);
     ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
     ImageLogo->hide();
-
-    lbFileLogo = newMessageLabel(this, QStringLiteral("lbFileLogo"));
-    lbFileLogo->setText(QStringLiteral("lbFileLogo"));
-    lbFileLogo->hide();
 
     lbHasilCetak = newMessageLabel(this, QStringLiteral("lbHasilCetak"));
     lbHasilCetak->setGeometry(328, 344, 185, 190);
@@ -183,8 +181,6 @@ void ChooserWindow::redrawPreview()
     preview->setPreview(std::move(shown));
 }
 
-const std::string& ChooserWindow::previewBytes() const { return preview->preview().bytes; }
-
 void ChooserWindow::FormShow()
 {
     m_state.jml_garis = TryStrToInt(m_host.form.text(ctl::edJmlGaris));
@@ -229,8 +225,7 @@ void ChooserWindow::print(ReceiptRenderer render)
     const FormTable form = snapshotOf(m_host.form);
     const QImage* logo = cbxCetakLogo->isChecked() ? &m_logo : nullptr;
     const Receipt receipt = renderReceipt(render, form, m_state, logo);
-    printReceipt(receipt, m_printer, logo,
-                 [this](const std::string& name) { lbFileLogo->setText(QString::fromStdString(name)); });
+    printReceipt(receipt, m_printer, logo);
     if (auto followed = m_printer.lastJob()) {
         lbHasilCetak->setText(QStringLiteral("Struk sedang dicetak..."));
         m_follower->follow(std::move(followed), kJobFollowLimit);
@@ -276,8 +271,8 @@ TFormCetak::TFormCetak(ChooserHost host, IRawPrinter& printer, PrintState& state
 
 void TFormCetak::noModelChosen()
 {
-    showMessage(this, QMessageBox::Warning, QStringLiteral("warningBox"), QStringLiteral("Peringatan"),
-                QStringLiteral("Silahkan pilih mode yang sesuai.."));
+    dialogs::showMessage(this, QMessageBox::Warning, QStringLiteral("warningBox"), QStringLiteral("Peringatan"),
+                         QStringLiteral("Silahkan pilih mode yang sesuai.."));
 }
 
 TFormCetakF2::TFormCetakF2(ChooserHost host, IRawPrinter& printer, PrintState& state, QWidget* parent)

@@ -47,32 +47,12 @@ struct ChooserDesign {
     int initiallyChecked; // -1: no model checked at first (the first one is shown)
 };
 
+// A chooser's controls are its own; tests find them by their object names.
 class ChooserWindow : public QDialog {
     Q_OBJECT
 public:
-    QLabel* Image1 = nullptr;
-    LivePreview* preview = nullptr; // the picture area
-    QCheckBox* cbxCetakLogo = nullptr;
-    QLabel* lbLogoWarning = nullptr; // shown while the logo is wider than the paper
-    std::vector<QRadioButton*> rbtnModel; // rbtnModelA, rbtnModelB, ...
-    QPushButton* bbtnCetak = nullptr;
-    QLabel* ImageLogo = nullptr;  // hidden; its picture is the printed logo
-    QLabel* lbFileLogo = nullptr; // hidden; the name of the bitmap handed to the encoder
-    QLabel* lbHasilCetak = nullptr; // what became of the last receipt printed
-
-    // How long the last receipt is followed in the spooler.
-
-    // Sets jml_garis and takes the picture of the logo file, decoded once per
-    // file; runs on every showing.
-    void FormShow();
-    // Runs the shown model into memory with the current values and shows it;
-    // says whether the logo is wider than the paper.
-    void redrawPreview();
-    // The bytes of the receipt in the picture.
-    const std::string& previewBytes() const;
-    // Prints with the first checked model.
-    void bbtnCetakClick();
-
+    // The logo as it would be printed: the built-in one until a logo file
+    // has been read.
     const QImage& logoPicture() const { return m_logo; }
 
 protected:
@@ -80,11 +60,21 @@ protected:
                   QWidget* parent);
     void FormCreate();
     void showEvent(QShowEvent* event) override;
+    virtual void noModelChosen() {}
+
+private:
+    // Sets jml_garis and takes the picture of the logo file, decoded once per
+    // file; runs on every showing.
+    void FormShow();
+    // Runs the shown model into memory with the current values and shows it;
+    // says whether the logo is wider than the paper.
+    void redrawPreview();
+    // Prints with the first checked model.
+    void bbtnCetakClick();
     // Prints one receipt with this window's logo option and picture.
     void print(ReceiptRenderer render);
     // Stops following the last receipt and empties the status line.
     void forgetLastReceipt();
-    virtual void noModelChosen() {}
 
     ChooserHost m_host;
     IRawPrinter& m_printer;
@@ -93,6 +83,15 @@ protected:
     QImage m_logo;
     std::size_t m_shown = 0; // the model in the picture
     JobFollower* m_follower = nullptr;
+
+    QLabel* Image1 = nullptr;
+    LivePreview* preview = nullptr; // the picture area
+    QCheckBox* cbxCetakLogo = nullptr;
+    QLabel* lbLogoWarning = nullptr; // shown while the logo is wider than the paper
+    std::vector<QRadioButton*> rbtnModel; // rbtnModelA, rbtnModelB, ...
+    QPushButton* bbtnCetak = nullptr;
+    QLabel* ImageLogo = nullptr;    // hidden; its picture is the printed logo
+    QLabel* lbHasilCetak = nullptr; // what became of the last receipt printed
 };
 
 class TFormCetak : public ChooserWindow {

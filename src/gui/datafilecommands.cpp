@@ -1,10 +1,9 @@
 #include "gui/datafilecommands.h"
 
 #include "core/datafile.h"
-#include "gui/messages.h"
+#include "gui/dialogs.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace tanko {
@@ -12,39 +11,6 @@ namespace tanko {
 DataFileCommands::DataFileCommands(QWidget& window, IFormEditor& form, const QString& dataFolder)
     : m_window(window), m_form(form), m_dataFolder(dataFolder)
 {
-}
-
-// The dialogs are made on first use, not with the window: a file dialog and
-// its file system model cost start-up time and memory. Once made, each keeps
-// the folder the operator last went to.
-QFileDialog& DataFileCommands::saveDialog()
-{
-    if (SaveDialog1)
-        return *SaveDialog1;
-    SaveDialog1 = new QFileDialog(&m_window, QStringLiteral("Simpan data dengan nama.."));
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite); // the command asks itself
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilter(QStringLiteral("TANKO Data (*.tko)"));
-    SaveDialog1->setDefaultSuffix(QStringLiteral("tko"));
-    SaveDialog1->setDirectory(namedCopiesFolder());
-    SaveDialog1->selectFile(QStringLiteral("datatanko"));
-    return *SaveDialog1;
-}
-
-QFileDialog& DataFileCommands::openDialog()
-{
-    if (OpenDialog1)
-        return *OpenDialog1;
-    OpenDialog1 = new QFileDialog(&m_window);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setDirectory(namedCopiesFolder());
-    return *OpenDialog1;
 }
 
 // The data folder for named copies is not created by the program.
@@ -55,8 +21,8 @@ QString DataFileCommands::namedCopiesFolder() const
 
 void DataFileCommands::showDataFileError(const QString& details)
 {
-    showMessage(&m_window, QMessageBox::Critical, QStringLiteral("dataFileErrorBox"), QStringLiteral("Error"),
-                QString::fromLatin1(kDataFileError), QMessageBox::Ok, details);
+    dialogs::showMessage(&m_window, QMessageBox::Critical, QStringLiteral("dataFileErrorBox"), QStringLiteral("Error"),
+                         QString::fromLatin1(kDataFileError), details);
 }
 
 bool DataFileCommands::SimpanData()
@@ -66,8 +32,8 @@ bool DataFileCommands::SimpanData()
         showDataFileError(error);
         return false;
     }
-    showMessage(&m_window, QMessageBox::Information, QStringLiteral("savedBox"), QStringLiteral("Informasi"),
-                QStringLiteral("Data telah disimpan"));
+    dialogs::showMessage(&m_window, QMessageBox::Information, QStringLiteral("savedBox"), QStringLiteral("Informasi"),
+                         QStringLiteral("Data telah disimpan"));
     return true;
 }
 
@@ -83,14 +49,20 @@ void DataFileCommands::BukaData()
 
 void DataFileCommands::saveNamedCopy()
 {
-    QFileDialog& dialog = saveDialog();
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QFileInfo last(m_lastSaved);
+    const QString chosen = dialogs::askSaveFileName(
+        &m_window, {.objectName = QStringLiteral("SaveDialog1"),
+                    .caption = QStringLiteral("Simpan data dengan nama.."),
+                    .folder = m_lastSaved.isEmpty() ? namedCopiesFolder() : last.absolutePath(),
+                    .fileName = m_lastSaved.isEmpty() ? QStringLiteral("datatanko") : last.fileName(),
+                    .filters = {QStringLiteral("TANKO Data (*.tko)")},
+                    .defaultSuffix = QStringLiteral("tko")});
+    if (chosen.isEmpty())
         return;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    m_lastSaved = chosen;
     if (QFileInfo::exists(chosen)
-        && showMessage(&m_window, QMessageBox::Question, QStringLiteral("confirmBox"), QStringLiteral("Konfirmasi.."),
-                       QStringLiteral("File sudah ada, akan ditindih?"), QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
+        && !dialogs::askYesNo(&m_window, QStringLiteral("confirmBox"), QStringLiteral("Konfirmasi.."),
+                              QStringLiteral("File sudah ada, akan ditindih?")))
         return;
     // A failed save has been reported; copying the older file under the new
     // name would only hide that.
@@ -103,10 +75,16 @@ void DataFileCommands::saveNamedCopy()
 
 void DataFileCommands::openNamedCopy()
 {
-    QFileDialog& dialog = openDialog();
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString chosen = dialogs::askOpenFileName(
+        &m_window, {.objectName = QStringLiteral("OpenDialog1"),
+                    .caption = QString(),
+                    .folder = m_lastOpened.isEmpty() ? namedCopiesFolder() : QFileInfo(m_lastOpened).absolutePath(),
+                    .fileName = QString(),
+                    .filters = {},
+                    .defaultSuffix = QString()});
+    if (chosen.isEmpty())
         return;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    m_lastOpened = chosen;
     if (!chosen.endsWith(QStringLiteral(".tko"), Qt::CaseSensitive))
         return;
     QString error;

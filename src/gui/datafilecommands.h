@@ -10,7 +10,6 @@
 
 #include <string>
 
-class QFileDialog;
 class QWidget;
 
 namespace tanko {
@@ -36,16 +35,15 @@ public:
 
 private:
     void showDataFileError(const QString& details);
-    QFileDialog& saveDialog();
-    QFileDialog& openDialog();
     QString namedCopiesFolder() const;
 
     QWidget& m_window;
     IFormEditor& m_form;
     QString m_dataFolder;
     std::string m_firstPrinter;
-    QFileDialog* SaveDialog1 = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
+    // The named copy chosen last in each dialog: the dialog opens there again.
+    QString m_lastSaved;
+    QString m_lastOpened;
 };
 
 } // namespace tanko

@@ -1,5 +1,5 @@
 #include "gui/errorguard.h"
-#include "gui/messages.h"
+#include "gui/dialogs.h"
 #include "tanko/version.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@ QString errorBoxTitle()
 
 void showErrorBox(QWidget* parent, const QString& message)
 {
-    showMessage(parent, QMessageBox::Critical, QStringLiteral("errorBox"), errorBoxTitle(), message);
+    dialogs::showMessage(parent, QMessageBox::Critical, QStringLiteral("errorBox"), errorBoxTitle(), message);
 }
 
 bool guarded(QWidget* parent, const std::function<void()>& f)

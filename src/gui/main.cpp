@@ -6,19 +6,18 @@
 #include "core/datafile.h"
 #include "core/settingkeys.h"
 #include "gui/datafilecommands.h"
+#include "gui/dialogs.h"
 #include "gui/errorguard.h"
 #include "gui/eventfilters.h"
 #include "gui/gradepopup.h"
 #include "gui/icons.h"
 #include "gui/menuicons.h"
-#include "gui/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,22 +114,6 @@ void TFormMain::connectHandlers()
     onEnterKey(c.StringGrid1, [this] { StringGrid1KeyPress(QChar(13)); });
     for (QLineEdit* setting : c.numericSettings)
         filterTypedKeys(setting, &TFormMain::edsetingprinterfeedKeyPress);
-}
-
-// Made on first use, as the data file dialogs are.
-QFileDialog& TFormMain::logoDialog()
-{
-    if (OpenPictureDialog1)
-        return *OpenPictureDialog1;
-    OpenPictureDialog1 = new QFileDialog(this);
-    OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
-    OpenPictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenPictureDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenPictureDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenPictureDialog1->setNameFilters({QStringLiteral("Graphic (*.png *.bmp)"),
-                                        QStringLiteral("Portable Network Graphic (*.png)"),
-                                        QStringLiteral("Bitmaps (*.bmp)")});
-    return *OpenPictureDialog1;
 }
 
 void TFormMain::createMenu()
@@ -403,13 +386,21 @@ void TFormMain::edsetingprinterfeedKeyPress(QChar& key)
 void TFormMain::edImgLogoDblClick()
 {
     guarded(this, [this] {
-        QFileDialog& dialog = logoDialog();
+        // The folder of the logo named now, else the one chosen last.
         const QFileInfo current(m_ui.edImgLogo->text());
-        if (!m_ui.edImgLogo->text().isEmpty() && current.absoluteDir().exists())
-            dialog.setDirectory(current.absolutePath());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        const bool named = !m_ui.edImgLogo->text().isEmpty() && current.absoluteDir().exists();
+        const QString chosen = dialogs::askOpenFileName(
+            this, {.objectName = QStringLiteral("OpenPictureDialog1"),
+                   .caption = QString(),
+                   .folder = named ? current.absolutePath() : m_logoFolder,
+                   .fileName = QString(),
+                   .filters = {QStringLiteral("Graphic (*.png *.bmp)"),
+                               QStringLiteral("Portable Network Graphic (*.png)"), QStringLiteral("Bitmaps (*.bmp)")},
+                   .defaultSuffix = QString()});
+        if (chosen.isEmpty())
             return;
-        m_ui.edImgLogo->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+        m_logoFolder = QFileInfo(chosen).absolutePath();
+        m_ui.edImgLogo->setText(QDir::toNativeSeparators(chosen));
     });
 }
 
@@ -445,8 +436,8 @@ void TFormMain::MenuItemTentangProgramClick()
         QString(),
         QStringLiteral("Folder data: %1").arg(QDir::toNativeSeparators(m_dataFolder)),
     };
-    showMessage(this, QMessageBox::Information, QStringLiteral("aboutBox"), QStringLiteral("Tentang Program"),
-                lines.join(QStringLiteral("\r\n")));
+    dialogs::showMessage(this, QMessageBox::Information, QStringLiteral("aboutBox"), QStringLiteral("Tentang Program"),
+                         lines.join(QStringLiteral("\r\n")));
 }
 
 void TFormMain::mousePressEvent(QMouseEvent* event)

@@ -20,7 +20,6 @@
 #include <vector>
 
 class QCheckBox;
-class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -117,7 +116,6 @@ private:
     void FormShow();
     void fillAutomaticDateTime();
     void createMenu();
-    QFileDialog& logoDialog();
 
     QLineEdit* edit(std::string_view control) const;
     QCheckBox* checkBox(std::string_view control) const;
@@ -132,7 +130,7 @@ private:
     tanko::MainControls m_ui;
     tanko::KeptValues m_kept; // values set that the controls cannot show as they are
     QMenu* PopupMenu1 = nullptr; // bbtnMenu, or a right click outside the edits
-    QFileDialog* OpenPictureDialog1 = nullptr;
+    QString m_logoFolder; // where the logo browser found the logo last
     std::unique_ptr<tanko::DataFileCommands> m_dataFile;
     std::unique_ptr<tanko::GradeTablePopup> m_gradeTable;
 };

@@ -8,6 +8,7 @@
 #include "spooler/systemprinter.h"
 #include "core/logo.h"
 #include "core/printreceipt.h"
+#include "core/qtlogosource.h"
 #include "receipts/models.h"
 #include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
@@ -63,26 +64,18 @@ class ChooserTest : public ProgramWindowsTest {
 protected:
     // Presses the main window's print button; inside the chooser it opens, runs
     // `inside` and then closes the chooser. Returns the chooser's object name.
-    QString printFromMain(const std::function<void(ChooserWindow&)>& inside)
+    QString printFromMain(const std::function<void(QWidget&)>& inside)
     {
-        QString opened;
-        withModals([this] { QTest::mouseClick(control(windows->FormMain, "bbtnCetak"), Qt::LeftButton); },
-                   {[&](QWidget* w) {
-                       opened = w->objectName();
-                       auto* chooser = qobject_cast<ChooserWindow*>(w);
-                       ASSERT_NE(chooser, nullptr);
-                       inside(*chooser);
-                       chooser->reject();
-                   }});
-        return opened;
-    }
-
-    // Clicks "Cetak " of a chooser shown without the modal loop, recording any box.
-    std::vector<ShownModal> pressCetak(ChooserWindow& chooser)
-    {
-        return withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+        return inModalWindow([this] { QTest::mouseClick(control(windows->FormMain, "bbtnCetak"), Qt::LeftButton); },
+                             inside);
     }
 };
+
+// Clicks "Cetak " of a chooser, returning the boxes it showed.
+std::vector<Shown> pressCetak(const QWidget& chooser)
+{
+    return shownBy([&] { QTest::mouseClick(bbtnCetak(chooser), Qt::LeftButton); });
+}
 
 } // namespace
 
@@ -90,11 +83,11 @@ TEST_F(ChooserTest, PrintCommandOpensTheChooserOfThePageOnShow)
 {
     MemoryPrinter printer({"Kasir"});
     TankoWindows& w = start(printer);
-    EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetak");
+    EXPECT_EQ(printFromMain([](QWidget&) {}), "FormCetak");
     showPageOf(w.FormMain, "tabFormat2");
-    EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetakF2");
+    EXPECT_EQ(printFromMain([](QWidget&) {}), "FormCetakF2");
     showPageOf(w.FormMain, "tabSeting");
-    EXPECT_EQ(printFromMain([](ChooserWindow&) {}), "FormCetakF2");
+    EXPECT_EQ(printFromMain([](QWidget&) {}), "FormCetakF2");
     EXPECT_TRUE(printer.documents().empty());
 }
 
@@ -109,16 +102,16 @@ TEST_F(ChooserTest, WindowsModelsAndPreviews)
     EXPECT_EQ(f1.windowTitle(), "Pilih Model Cetak #Format-1");
     EXPECT_EQ(f2.windowTitle(), "Pilih Model Cetak #Format-2");
     EXPECT_EQ(f1.width(), 521);
-    EXPECT_EQ(f1.bbtnCetak->text(), "Cetak ");
-    EXPECT_EQ(f1.cbxCetakLogo->text(), "Cetak Logo");
-    EXPECT_FALSE(f1.cbxCetakLogo->isChecked());
-    ASSERT_EQ(f1.rbtnModel.size(), 8u);
-    ASSERT_EQ(f2.rbtnModel.size(), 4u);
+    EXPECT_EQ(bbtnCetak(f1)->text(), "Cetak ");
+    EXPECT_EQ(cbxCetakLogo(f1)->text(), "Cetak Logo");
+    EXPECT_FALSE(cbxCetakLogo(f1)->isChecked());
+    ASSERT_EQ(f1.findChildren<QRadioButton*>().size(), 8);
+    ASSERT_EQ(f2.findChildren<QRadioButton*>().size(), 4);
     for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(f1.rbtnModel[i]->text(), QStringLiteral("Struk Model %1").arg(QChar(char16_t(u'A' + i))));
-        EXPECT_FALSE(f1.rbtnModel[i]->isChecked());
+        EXPECT_EQ(rbtnModel(f1, i)->text(), QStringLiteral("Struk Model %1").arg(QChar(char16_t(u'A' + i))));
+        EXPECT_FALSE(rbtnModel(f1, i)->isChecked());
     }
-    EXPECT_TRUE(f2.rbtnModel[0]->isChecked());
+    EXPECT_TRUE(rbtnModel(f2, 0)->isChecked());
 
     // Each model shows its own receipt; with none chosen, the first one.
     auto printed = [&](ReceiptRoutine routine) {
@@ -135,27 +128,27 @@ TEST_F(ChooserTest, WindowsModelsAndPreviews)
     EXPECT_FALSE(picture->pixmap().isNull());
     EXPECT_LE(picture->pixmap().width(), 300);
     EXPECT_LE(picture->pixmap().height(), 450);
-    EXPECT_EQ(f1.previewBytes(), printed(f1Models[0].print));
+    EXPECT_EQ(previewBytes(f1), printed(f1Models[0].print));
     const QImage modelA = picture->pixmap().toImage();
-    QTest::mouseClick(f1.rbtnModel[6], Qt::LeftButton, {}, QPoint(8, f1.rbtnModel[6]->height() / 2));
-    EXPECT_TRUE(f1.rbtnModel[6]->isChecked());
-    EXPECT_EQ(f1.previewBytes(), printed(f1Models[6].print));
+    choose(rbtnModel(f1, 6));
+    EXPECT_TRUE(rbtnModel(f1, 6)->isChecked());
+    EXPECT_EQ(previewBytes(f1), printed(f1Models[6].print));
     EXPECT_NE(picture->pixmap().toImage(), modelA);
     f1.hide();
 
     f2.show();
     const auto layouts = format2Models();
     for (std::size_t i = 0; i < 4; ++i) {
-        QTest::mouseClick(f2.rbtnModel[i], Qt::LeftButton, {}, QPoint(8, f2.rbtnModel[i]->height() / 2));
-        EXPECT_EQ(f2.previewBytes(), printed(layouts[i].print)) << "Struk Model " << char('A' + i);
+        choose(rbtnModel(f2, i));
+        EXPECT_EQ(previewBytes(f2), printed(layouts[i].print)) << "Struk Model " << char('A' + i);
     }
     f2.hide();
     EXPECT_TRUE(printer.documents().empty()) << "previewing prints nothing";
 
     // A chooser keeps its state between showings.
     f1.show();
-    EXPECT_TRUE(f1.rbtnModel[6]->isChecked());
-    EXPECT_EQ(f1.previewBytes(), printed(f1Models[6].print));
+    EXPECT_TRUE(rbtnModel(f1, 6)->isChecked());
+    EXPECT_EQ(previewBytes(f1), printed(f1Models[6].print));
     EXPECT_EQ(&w.FormCetak(), &f1);
 }
 
@@ -167,6 +160,8 @@ TEST_F(ChooserTest, NoModelChosenWarnsAfterSelectingThePrinter)
     w.FormCetak().show();
     const auto shown = pressCetak(w.FormCetak());
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, "warningBox");
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
     EXPECT_EQ(shown[0].title, "Peringatan");
     EXPECT_EQ(shown[0].text, "Silahkan pilih mode yang sesuai..");
     EXPECT_TRUE(printer.documents().empty());
@@ -190,7 +185,7 @@ TEST_F(ChooserTest, ShowingSetsLineLengthAndLoadsTheLogo)
 
     // A logo that cannot be read is reported; the previous one stays.
     w.FormMain.setText("edImgLogo", dir.filePath("missing.png").toStdString());
-    const auto shown = withModals([&] { w.FormCetak().show(); });
+    const auto shown = shownBy([&] { w.FormCetak().show(); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, "errorBox");
     EXPECT_TRUE(shown[0].text.contains("missing.png")) << shown[0].text.toStdString();
@@ -237,7 +232,7 @@ TEST_F(ChooserTest, FailingReceiptShowsTheErrorAndTheChooserStaysOpen)
     TankoWindows& w = start(printer);
     w.FormMain.setText("edSpasiTotal", "");
     w.FormCetak().show();
-    w.FormCetak().rbtnModel[1]->setChecked(true);
+    rbtnModel(w.FormCetak(), 1)->setChecked(true);
     const auto shown = pressCetak(w.FormCetak());
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, "errorBox");
@@ -270,7 +265,7 @@ TEST_F(ChooserTest, PrintsTheDataFileAsTheCommandDoes)
     MemoryPrinter printer({"Kasir"});
     TankoWindows& w = start(printer);
     w.FormCetak().show();
-    w.FormCetak().rbtnModel[0]->setChecked(true);
+    rbtnModel(w.FormCetak(), 0)->setChecked(true);
     auto shown = pressCetak(w.FormCetak());
     EXPECT_TRUE(shown.empty()) << describe(shown);
     ASSERT_EQ(printer.documents().size(), 1u);
@@ -300,10 +295,10 @@ TEST_F(ChooserTest, NoPrinterAtAllSaysHowToAddOne)
         std::string addPrinterHint() const override { return "Tambahkan printer di sini:\r\n    cara SPOOLER"; }
     } none;
     TankoWindows& w = start(none);
-    for (ChooserWindow* chooser : {static_cast<ChooserWindow*>(&w.FormCetak()), static_cast<ChooserWindow*>(&w.FormCetakF2())}) {
+    for (QWidget* chooser : {static_cast<QWidget*>(&w.FormCetak()), static_cast<QWidget*>(&w.FormCetakF2())}) {
         SCOPED_TRACE(chooser->objectName().toStdString());
         chooser->show();
-        chooser->rbtnModel[0]->setChecked(true);
+        rbtnModel(*chooser, 0)->setChecked(true);
         const auto shown = pressCetak(*chooser);
         ASSERT_EQ(shown.size(), 1u) << describe(shown);
         EXPECT_EQ(shown[0].objectName, "errorBox");
@@ -321,7 +316,7 @@ TEST_F(ChooserTest, NoPrinterAtAllSaysHowToAddOne)
     TankoWindows& again = start(one);
     again.FormMain.setText("cbxPrinter", "Hilang");
     again.FormCetak().show();
-    again.FormCetak().rbtnModel[0]->setChecked(true);
+    rbtnModel(again.FormCetak(), 0)->setChecked(true);
     const auto shown = pressCetak(again.FormCetak());
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].text, "Printer \"Hilang\" tidak ditemukan.");
@@ -336,15 +331,15 @@ TEST_F(ChooserTest, ModelBWithLogoReachesTheCapturePrinter)
     w.FormMain.setText("cbxPrinter", queue);
     const std::size_t before = testrig::captureCount(queue);
     const std::size_t titlesBefore = testrig::jobTitles(queue).size();
+    const QString bitmap = QDir(QtLogoSource::temporaryFolder()).filePath(QStringLiteral("tmpimg.bmp"));
+    QFile::remove(bitmap);
 
-    EXPECT_EQ(printFromMain([](ChooserWindow& chooser) {
-                  QTest::mouseClick(chooser.rbtnModel[1], Qt::LeftButton, {},
-                                    QPoint(8, chooser.rbtnModel[1]->height() / 2));
-                  QTest::mouseClick(chooser.cbxCetakLogo, Qt::LeftButton, {},
-                                    QPoint(8, chooser.cbxCetakLogo->height() / 2));
-                  ASSERT_TRUE(chooser.rbtnModel[1]->isChecked());
-                  ASSERT_TRUE(chooser.cbxCetakLogo->isChecked());
-                  const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+    EXPECT_EQ(printFromMain([](QWidget& chooser) {
+                  choose(rbtnModel(chooser, 1));
+                  choose(cbxCetakLogo(chooser));
+                  ASSERT_TRUE(rbtnModel(chooser, 1)->isChecked());
+                  ASSERT_TRUE(cbxCetakLogo(chooser)->isChecked());
+                  const auto shown = pressCetak(chooser);
                   EXPECT_TRUE(shown.empty()) << describe(shown);
               }),
               "FormCetak");
@@ -356,7 +351,8 @@ TEST_F(ChooserTest, ModelBWithLogoReachesTheCapturePrinter)
     const auto titles = testrig::jobTitles(queue);
     ASSERT_EQ(titles.size(), titlesBefore + 1);
     EXPECT_EQ(titles.back(), "Struk SPBU");
-    EXPECT_EQ(w.FormCetak().lbFileLogo->text().right(10), "tmpimg.bmp");
+    // The logo went through its bitmap file, as the receipt's logo block does.
+    EXPECT_EQ(QImage(bitmap).size(), builtInLogo().size()) << bitmap.toStdString();
 }
 
 TEST_F(ChooserTest, Format2FromTheSettingsPageThroughTheScheduler)
@@ -371,8 +367,8 @@ TEST_F(ChooserTest, Format2FromTheSettingsPageThroughTheScheduler)
 
     // A spacing that is not a whole number creates no job at all.
     w.FormMain.setText("edSpasiFormat2", "");
-    EXPECT_EQ(printFromMain([](ChooserWindow& chooser) {
-                  const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+    EXPECT_EQ(printFromMain([](QWidget& chooser) {
+                  const auto shown = pressCetak(chooser);
                   ASSERT_EQ(shown.size(), 1u) << describe(shown);
                   EXPECT_EQ(shown[0].text, "\"\" is an invalid integer");
                   EXPECT_TRUE(chooser.isVisible());
@@ -381,9 +377,9 @@ TEST_F(ChooserTest, Format2FromTheSettingsPageThroughTheScheduler)
 
     // A valid one prints "Struk Model C", which is CetakFormat2.
     w.FormMain.setText("edSpasiFormat2", "3");
-    printFromMain([](ChooserWindow& chooser) {
-        chooser.rbtnModel[2]->setChecked(true);
-        const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+    printFromMain([](QWidget& chooser) {
+        rbtnModel(chooser, 2)->setChecked(true);
+        const auto shown = pressCetak(chooser);
         EXPECT_TRUE(shown.empty()) << describe(shown);
     });
     const auto captures = testrig::waitForCaptures(queue, before + 1);
@@ -407,10 +403,10 @@ TEST_F(ChooserTest, EveryFormat1ModelPrintsFromTheChooserAsOneJob)
     const std::size_t before = testrig::captureCount(queue);
     const auto models = format1Models();
     ASSERT_EQ(models.size(), 8u);
-    printFromMain([&](ChooserWindow& chooser) {
+    printFromMain([&](QWidget& chooser) {
         for (std::size_t i = 2; i < 8; ++i) { // C to H; A and B have their own tests
-            chooser.rbtnModel[i]->setChecked(true);
-            const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+            rbtnModel(chooser, i)->setChecked(true);
+            const auto shown = pressCetak(chooser);
             EXPECT_TRUE(shown.empty()) << describe(shown);
         }
     });
@@ -431,11 +427,11 @@ const QString kPrinting = QStringLiteral("Struk sedang dicetak...");
 
 // Lets the window run until the chooser has word of the receipt (the hang
 // guard is far beyond the follow limit).
-QString outcomeOf(ChooserWindow& chooser)
+QString outcomeOf(const QWidget& chooser)
 {
-    for (int i = 0; i < 600 && chooser.lbHasilCetak->text() == kPrinting; ++i)
+    for (int i = 0; i < 600 && lbHasilCetak(chooser)->text() == kPrinting; ++i)
         QTest::qWait(50);
-    return chooser.lbHasilCetak->text();
+    return lbHasilCetak(chooser)->text();
 }
 
 } // namespace
@@ -452,8 +448,8 @@ TEST_F(ChooserTest, ChooserSaysWhatBecameOfTheReceipt)
     TankoWindows& w = start(printer);
     w.FormMain.setText("cbxPrinter", queue.name());
     w.FormCetak().show();
-    w.FormCetak().rbtnModel[1]->setChecked(true);
-    EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), "");
+    rbtnModel(w.FormCetak(), 1)->setChecked(true);
+    EXPECT_EQ(lbHasilCetak(w.FormCetak())->text(), "");
 
     ASSERT_TRUE(pressCetak(w.FormCetak()).empty());
     EXPECT_EQ(outcomeOf(w.FormCetak()), "Struk tercetak.");
@@ -462,7 +458,7 @@ TEST_F(ChooserTest, ChooserSaysWhatBecameOfTheReceipt)
     // device's connect timeout, seconds after the button has returned.
     queue.switchOff();
     ASSERT_TRUE(pressCetak(w.FormCetak()).empty());
-    EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), kPrinting);
+    EXPECT_EQ(lbHasilCetak(w.FormCetak())->text(), kPrinting);
     const QString off = outcomeOf(w.FormCetak());
     EXPECT_TRUE(off.startsWith("Gagal dicetak: ") || off.startsWith("Struk masih dalam antrean printer; "))
         << off.toStdString();
@@ -490,7 +486,7 @@ TEST_F(ChooserTest, SchedulerThatNeverAnswersIsReportedWhenPrinting)
     EXPECT_EQ(control<QComboBox>(w.FormMain, "cbxPrinter")->currentText(), "tanko-test-1");
 
     w.FormCetak().show();
-    w.FormCetak().rbtnModel[1]->setChecked(true);
+    rbtnModel(w.FormCetak(), 1)->setChecked(true);
     const std::size_t asked = hung.connections();
     const auto shown = pressCetak(w.FormCetak());
     EXPECT_EQ(hung.connections(), asked + 1) << "one call of the spooler per press";
@@ -498,7 +494,7 @@ TEST_F(ChooserTest, SchedulerThatNeverAnswersIsReportedWhenPrinting)
     EXPECT_EQ(shown[0].objectName, "errorBox");
     EXPECT_TRUE(shown[0].text.contains("tidak menjawab dalam 1 detik")) << shown[0].text.toStdString();
     EXPECT_FALSE(shown[0].text.contains("Tambahkan printer")) << shown[0].text.toStdString();
-    EXPECT_EQ(w.FormCetak().lbHasilCetak->text(), "");
+    EXPECT_EQ(lbHasilCetak(w.FormCetak())->text(), "");
 }
 #endif
 
@@ -550,27 +546,27 @@ TEST_F(ChooserTest, TextsFromTheDataFileAreShownAsWrittenNotAsMarkup)
     const QString failure = QString::fromStdString("\"" + spacing + "\" is an invalid integer");
     TFormCetak& chooser = w.FormCetak();
     chooser.show();
-    chooser.rbtnModel[1]->setChecked(true);
+    rbtnModel(chooser, 1)->setChecked(true);
     const auto* error = chooser.findChild<QLabel*>("lbPreviewError");
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->isVisible());
     EXPECT_EQ(error->text().toStdString(), failure.toStdString());
     EXPECT_EQ(error->textFormat(), Qt::PlainText);
     QLabel* picture = chooser.findChild<QLabel*>("ImagePreview");
-    const auto fullSize = withModals([&] { QTest::mouseClick(picture, Qt::LeftButton); },
-                                     {[&](QWidget* dialog) {
-                                         auto* e = dialog->findChild<QLabel*>("lbPreviewErrorFullSize");
-                                         ASSERT_NE(e, nullptr);
-                                         EXPECT_EQ(e->text().toStdString(), failure.toStdString());
-                                         EXPECT_EQ(e->textFormat(), Qt::PlainText);
-                                     }});
-    ASSERT_EQ(fullSize.size(), 1u) << describe(fullSize);
+    const QString fullSize = inModalWindow([&] { QTest::mouseClick(picture, Qt::LeftButton); },
+                                           [&](QWidget& dialog) {
+                                               auto* e = dialog.findChild<QLabel*>("lbPreviewErrorFullSize");
+                                               ASSERT_NE(e, nullptr);
+                                               EXPECT_EQ(e->text().toStdString(), failure.toStdString());
+                                               EXPECT_EQ(e->textFormat(), Qt::PlainText);
+                                           });
+    EXPECT_EQ(fullSize, "previewFullSize");
 
     // The printer's name in the error box.
     auto shown = pressCetak(chooser);
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].text.toStdString(), "Printer \"" + printerName + "\" tidak ditemukan.");
-    EXPECT_EQ(shown[0].format, Qt::PlainText);
+    EXPECT_EQ(shown[0].textFormat, Qt::PlainText);
 
     // The spooler's words on the status line.
     w.FormMain.setText("cbxPrinter", "Kasir");
@@ -579,8 +575,8 @@ TEST_F(ChooserTest, TextsFromTheDataFileAreShownAsWrittenNotAsMarkup)
     shown = pressCetak(chooser);
     ASSERT_TRUE(shown.empty()) << describe(shown);
     EXPECT_TRUE(outcomeOf(chooser).endsWith(QString::fromStdString(*printer.queuedReason)))
-        << chooser.lbHasilCetak->text().toStdString();
-    EXPECT_EQ(chooser.lbHasilCetak->textFormat(), Qt::PlainText);
+        << lbHasilCetak(chooser)->text().toStdString();
+    EXPECT_EQ(lbHasilCetak(chooser)->textFormat(), Qt::PlainText);
 }
 
 // The status line under the print button speaks of the receipt of this
@@ -592,7 +588,7 @@ TEST_F(ChooserTest, StatusLineSpeaksOnlyOfTheCurrentReceipt)
     TankoWindows& w = start(printer);
     TFormCetak& chooser = w.FormCetak();
     chooser.show();
-    chooser.rbtnModel[1]->setChecked(true);
+    rbtnModel(chooser, 1)->setChecked(true);
     ASSERT_TRUE(pressCetak(chooser).empty());
     EXPECT_EQ(outcomeOf(chooser).toStdString(), "Struk tercetak.");
 
@@ -601,7 +597,7 @@ TEST_F(ChooserTest, StatusLineSpeaksOnlyOfTheCurrentReceipt)
     w.FormMain.setText("cbxPrinter", "Hilang");
     const auto shown = pressCetak(chooser);
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
-    EXPECT_EQ(chooser.lbHasilCetak->text().toStdString(), "");
+    EXPECT_EQ(lbHasilCetak(chooser)->text().toStdString(), "");
 
     // Shown again, the chooser has nothing to say yet.
     w.FormMain.setText("cbxPrinter", "Kasir");
@@ -609,7 +605,7 @@ TEST_F(ChooserTest, StatusLineSpeaksOnlyOfTheCurrentReceipt)
     EXPECT_EQ(outcomeOf(chooser).toStdString(), "Struk tercetak.");
     chooser.hide();
     chooser.show();
-    EXPECT_EQ(chooser.lbHasilCetak->text().toStdString(), "");
+    EXPECT_EQ(lbHasilCetak(chooser)->text().toStdString(), "");
 
     // Still queued when following ends: the receipt may yet print, and the
     // line says that nobody watches it any more.
@@ -638,7 +634,7 @@ TEST_F(ChooserTest, SchedulerThatStopsAnsweringIsAskedOncePerPress)
     ASSERT_GT(control<QComboBox>(w.FormMain, "cbxPrinter")->count(), 0);
     w.FormMain.setText("cbxPrinter", testrig::capturePrinters().at(0));
     w.FormCetak().show();
-    w.FormCetak().rbtnModel[1]->setChecked(true);
+    rbtnModel(w.FormCetak(), 1)->setChecked(true);
 
     ASSERT_TRUE(QFile::remove(link));
     ASSERT_TRUE(QFile::link(QString::fromStdString(hung.socketPath()), link));
@@ -658,7 +654,7 @@ TEST_F(ChooserTest, EmptyPrinterNamePrintsOnTheDefaultPrinter)
     MemoryPrinter printer({"Kasir", "Dapur"});
     TankoWindows& w = start(printer);
     w.FormCetak().show();
-    w.FormCetak().rbtnModel[1]->setChecked(true);
+    rbtnModel(w.FormCetak(), 1)->setChecked(true);
     for (const std::string name : {"", "Dapur", ""}) {
         w.FormMain.setText("cbxPrinter", name);
         const auto shown = pressCetak(w.FormCetak());

@@ -27,7 +27,7 @@ public:
 TEST(ErrorGuard, HandlerErrorsAreShownAndTheProgramGoesOn)
 {
     Throwing target;
-    const auto shown = withModals([&] {
+    const auto shown = shownBy([&] {
         QEvent first(QEvent::User);
         EXPECT_FALSE(QCoreApplication::sendEvent(&target, &first));
         QEvent second(QEvent::User);
@@ -36,9 +36,11 @@ TEST(ErrorGuard, HandlerErrorsAreShownAndTheProgramGoesOn)
     EXPECT_EQ(target.events, 2) << "events after an error are still delivered";
     ASSERT_EQ(shown.size(), 2u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, "errorBox");
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(shown[0].title, tanko::errorBoxTitle());
     EXPECT_EQ(shown[0].text, "\"x\" is an invalid integer");
 
-    const auto guardedShown = withModals([] {
+    const auto guardedShown = shownBy([] {
         EXPECT_FALSE(tanko::guarded(nullptr, [] { throw std::runtime_error("boom"); }));
         EXPECT_TRUE(tanko::guarded(nullptr, [] {}));
     });

@@ -51,10 +51,15 @@ protected:
     QString cell(int row, int column) const { return gradeCellsOf(grid())[row][column]; }
 
     // Shows the table for the page on show, as the grade icon does.
-    std::vector<ShownModal> showTable()
+    std::vector<Shown> showTable()
+    {
+        return shownBy([&] { clickGradeIcon(); });
+    }
+
+    void clickGradeIcon() const
     {
         QLabel* icon = find<QLabel>(pages()->currentWidget() == find("tabFormat2") ? "imgf2Grade" : "imgf1Grade");
-        return withModals([&] { QTest::mouseClick(icon, Qt::LeftButton); });
+        QTest::mouseClick(icon, Qt::LeftButton);
     }
 
     void doubleClickRow(int row, int column = 0)
@@ -239,7 +244,6 @@ TEST_F(GradeTableTest, UnreadableFilesLeaveTheCellsAndStillOfferThem)
             EXPECT_FALSE(shown[0].text.startsWith(QStringLiteral("Grid file"))) << shown[0].text.toStdString();
         EXPECT_EQ(gradeCellsOf(grid()), expected);
         expectShownAt({317, 267});
-        EXPECT_EQ(QApplication::focusWidget(), &grid()) << "focus is back on the table after the box";
 
         QTest::keyClick(&grid(), Qt::Key_Down);
         QTest::keyClick(&grid(), Qt::Key_Return);
@@ -247,6 +251,24 @@ TEST_F(GradeTableTest, UnreadableFilesLeaveTheCellsAndStillOfferThem)
         w.reset();
         QFile::remove(gradeFile());
     }
+}
+
+// Only a real box takes the focus: the table stays up behind it, and the
+// focus comes back to the table once the box is closed.
+TEST_F(GradeTableTest, ARealBoxLeavesTheTableUpWithTheFocus)
+{
+    startActive(false); // no grade file: the table says so in a box
+    {
+        RealDialogs real;
+        EXPECT_EQ(inModalWindow([&] { clickGradeIcon(); },
+                                [&](QWidget& box) {
+                                    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+                                    EXPECT_TRUE(grid().isVisible());
+                                }),
+                  QStringLiteral("errorBox"));
+    }
+    expectShownAt({317, 267});
+    EXPECT_EQ(QApplication::focusWidget(), &grid()) << "focus is back on the table after the box";
 }
 
 TEST_F(GradeTableTest, FailedSaveKeepsTheFileAndTheTable)
@@ -258,11 +280,11 @@ TEST_F(GradeTableTest, FailedSaveKeepsTheFileAndTheTable)
         grid().item(row, 0)->setText(QString(300, QLatin1Char('x')) + QString::number(row));
     grid().setCurrentCell(4, 0);
 
-    std::vector<ShownModal> shown;
+    std::vector<Shown> shown;
     {
         FileSizeLimit limit(1024);
         TANKO_REQUIRE_FILE_SIZE_LIMIT(limit);
-        shown = withModals([&] { QTest::keyClick(&grid(), Qt::Key_Return); });
+        shown = shownBy([&] { QTest::keyClick(&grid(), Qt::Key_Return); });
     }
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].objectName, QStringLiteral("errorBox"));

@@ -20,20 +20,9 @@ class LivePreviewTest : public ProgramWindowsTest {
 protected:
     // Opens the chooser of the page on show with the main window's print
     // command, runs `inside` in it, then closes it.
-    void inChooser(const std::function<void(ChooserWindow&)>& inside)
+    void inChooser(const std::function<void(QWidget&)>& inside)
     {
-        withModals([this] { windows->bbtnCetakClick(); },
-                   {[&](QWidget* w) {
-                       auto* chooser = qobject_cast<ChooserWindow*>(w);
-                       ASSERT_NE(chooser, nullptr);
-                       inside(*chooser);
-                       chooser->reject();
-                   }});
-    }
-
-    static void choose(QAbstractButton* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        EXPECT_FALSE(inModalWindow([this] { windows->bbtnCetakClick(); }, inside).isEmpty());
     }
 
     QString saveLogo(int width, int height = 24)
@@ -59,16 +48,16 @@ TEST_F(LivePreviewTest, ShowsTheCurrentValuesAndPrintsThoseBytes)
     const std::size_t before = testrig::captureCount(queue);
 
     std::string previewed;
-    inChooser([&](ChooserWindow& chooser) {
-        choose(chooser.rbtnModel[1]);
-        EXPECT_NE(chooser.previewBytes().find("No. Nota     : 77881\r\n"), std::string::npos)
-            << testrig::escaped(chooser.previewBytes());
-        choose(chooser.cbxCetakLogo);
-        previewed = chooser.previewBytes();
+    inChooser([&](QWidget& chooser) {
+        choose(rbtnModel(chooser, 1));
+        EXPECT_NE(previewBytes(chooser).find("No. Nota     : 77881\r\n"), std::string::npos)
+            << testrig::escaped(previewBytes(chooser));
+        choose(cbxCetakLogo(chooser));
+        previewed = previewBytes(chooser);
         EXPECT_EQ(previewed.substr(0, 2), "\x1b\x40") << "the logo option is in the picture";
         EXPECT_NE(previewed.find("No. Nota     : 77881\r\n"), std::string::npos);
         EXPECT_EQ(testrig::captureCount(queue), before) << "previewing makes no job";
-        const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+        const auto shown = shownBy([&] { QTest::mouseClick(bbtnCetak(chooser), Qt::LeftButton); });
         EXPECT_TRUE(shown.empty()) << describe(shown);
     });
     const auto captures = testrig::waitForCaptures(queue, before + 1);
@@ -81,14 +70,14 @@ TEST_F(LivePreviewTest, AFailingLayoutShowsWhatWouldPrintAndWhy)
     MemoryPrinter printer({"Kasir"});
     TankoWindows& w = start(printer);
     w.FormMain.setText("edSpasiTotal", "");
-    inChooser([&](ChooserWindow& chooser) {
+    inChooser([&](QWidget& chooser) {
         auto* error = chooser.findChild<QLabel*>("lbPreviewError");
         ASSERT_NE(error, nullptr);
-        choose(chooser.rbtnModel[1]);
+        choose(rbtnModel(chooser, 1));
         EXPECT_TRUE(error->isVisible());
         EXPECT_EQ(error->text(), "\"\" is an invalid integer");
-        EXPECT_EQ(chooser.previewBytes(), expected::joined(expected::modelBRows(), 13))
-            << testrig::escaped(chooser.previewBytes());
+        EXPECT_EQ(previewBytes(chooser), expected::joined(expected::modelBRows(), 13))
+            << testrig::escaped(previewBytes(chooser));
         const QLabel* picture = chooser.findChild<QLabel*>("ImagePreview");
         EXPECT_LE(picture->geometry().bottom(), error->geometry().top()) << "the message is under the picture";
     });
@@ -96,9 +85,9 @@ TEST_F(LivePreviewTest, AFailingLayoutShowsWhatWouldPrintAndWhy)
 
     // Mended, the message goes on the next showing.
     w.FormMain.setText("edSpasiTotal", "1");
-    inChooser([&](ChooserWindow& chooser) {
+    inChooser([&](QWidget& chooser) {
         EXPECT_FALSE(chooser.findChild<QLabel*>("lbPreviewError")->isVisible());
-        EXPECT_NE(chooser.previewBytes().find("Terimakasih"), std::string::npos);
+        EXPECT_NE(previewBytes(chooser).find("Terimakasih"), std::string::npos);
     });
 }
 
@@ -123,22 +112,22 @@ TEST_F(LivePreviewTest, SaysWhenTheLogoIsWiderThanThePaper)
         SCOPED_TRACE(std::to_string(c.logoWidth) + " dots, line " + c.lineLength);
         w.FormMain.setText("edImgLogo", saveLogo(c.logoWidth).toStdString());
         w.FormMain.setText("edJmlGaris", c.lineLength);
-        inChooser([&](ChooserWindow& chooser) {
-            EXPECT_EQ(chooser.lbLogoWarning->isVisible(), *c.warning != '\0');
+        inChooser([&](QWidget& chooser) {
+            EXPECT_EQ(lbLogoWarning(chooser)->isVisible(), *c.warning != '\0');
             if (*c.warning) {
-                EXPECT_EQ(chooser.lbLogoWarning->text(), c.warning);
+                EXPECT_EQ(lbLogoWarning(chooser)->text(), c.warning);
             }
         });
     }
 
     // Printing is not changed by it: the whole logo goes to the printer.
     w.FormMain.setText("edJmlGaris", "32");
-    inChooser([&](ChooserWindow& chooser) {
-        chooser.rbtnModel[0]->setChecked(true);
-        chooser.cbxCetakLogo->setChecked(true);
-        const std::string previewed = chooser.previewBytes();
+    inChooser([&](QWidget& chooser) {
+        rbtnModel(chooser, 0)->setChecked(true);
+        cbxCetakLogo(chooser)->setChecked(true);
+        const std::string previewed = previewBytes(chooser);
         EXPECT_NE(previewed.find(std::string("\x1b\x2a\x21\x58\x02", 5)), std::string::npos) << "600 dots wide";
-        const auto shown = withModals([&] { QTest::mouseClick(chooser.bbtnCetak, Qt::LeftButton); });
+        const auto shown = shownBy([&] { QTest::mouseClick(bbtnCetak(chooser), Qt::LeftButton); });
         EXPECT_TRUE(shown.empty()) << describe(shown);
         ASSERT_EQ(printer.documents().size(), 1u);
         EXPECT_EQ(printer.lastBytes(), previewed);
@@ -149,18 +138,17 @@ TEST_F(LivePreviewTest, AClickOpensTheReceiptAtFullSize)
 {
     MemoryPrinter printer({"Kasir"});
     start(printer);
-    inChooser([&](ChooserWindow& chooser) {
+    inChooser([&](QWidget& chooser) {
         auto* picture = chooser.findChild<QLabel*>("ImagePreview");
         ASSERT_NE(picture, nullptr);
         QSize fullSize;
-        const auto shown = withModals([&] { QTest::mouseClick(picture, Qt::LeftButton); },
-                                      {[&](QWidget* dialog) {
-                                          auto* scroll = dialog->findChild<QScrollArea*>();
-                                          ASSERT_NE(scroll, nullptr);
-                                          fullSize = qobject_cast<QLabel*>(scroll->widget())->pixmap().size();
-                                      }});
-        ASSERT_EQ(shown.size(), 1u) << describe(shown);
-        EXPECT_EQ(shown[0].objectName, "previewFullSize");
+        const QString opened = inModalWindow([&] { QTest::mouseClick(picture, Qt::LeftButton); },
+                                             [&](QWidget& dialog) {
+                                                 auto* scroll = dialog.findChild<QScrollArea*>();
+                                                 ASSERT_NE(scroll, nullptr);
+                                                 fullSize = qobject_cast<QLabel*>(scroll->widget())->pixmap().size();
+                                             });
+        EXPECT_EQ(opened, "previewFullSize");
         EXPECT_EQ(fullSize.width(), 384) << "one pixel per dot of 58 mm paper";
         EXPECT_GT(fullSize.height(), 450);
     });

@@ -63,8 +63,10 @@ TEST_F(MainWindowTest, SaveThenStartAgain)
     w->setChecked("cbxGarisSamaDengan", true);
     const auto expected = serializeForm(*w);
 
-    const auto shown = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
+    const auto shown = shownBy([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, QStringLiteral("savedBox"));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Information);
     EXPECT_EQ(shown[0].title, QStringLiteral("Informasi"));
     EXPECT_EQ(shown[0].text, QStringLiteral("Data telah disimpan"));
     EXPECT_EQ(fileBytes(dataFile()), encodeDataLines(expected));
@@ -140,7 +142,7 @@ TEST_F(MainWindowTest, FieldsNotChangedAreSavedAsRead)
     EXPECT_EQ(find<QLineEdit>("edf1keterangan1")->text().size(), 1048000);
     EXPECT_EQ(value("edf1keterangan1"), megabyte);
 
-    auto shown = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
+    auto shown = shownBy([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].text, QStringLiteral("Data telah disimpan"));
     EXPECT_EQ(fileBytes(dataFile()), original);
@@ -173,13 +175,16 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheFileAndSaysSo)
     const QByteArray previous = dataFileWith({{2, "LAMA"}});
     startWith(previous);
     w->setText("edf1keterangan1", std::string(3000, 'x'));
-    std::vector<ShownModal> shown;
+    std::vector<Shown> shown;
     {
         FileSizeLimit limit(1024);
         TANKO_REQUIRE_FILE_SIZE_LIMIT(limit);
-        shown = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
+        shown = shownBy([&] { QTest::mouseClick(find<QPushButton>("bbtnSimpan"), Qt::LeftButton); });
     }
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, QStringLiteral("dataFileErrorBox"));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(shown[0].details.isEmpty()) << "the reason, under the message";
     EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
     EXPECT_EQ(shown[0].text, QStringLiteral("Tidak dapat mengakses data file.."));
     EXPECT_EQ(fileBytes(dataFile()), previous);
@@ -219,13 +224,18 @@ TEST_F(SaveAsOpenTest, SaveAsAnsweredNoChangesNothing)
     ASSERT_TRUE(writeFile(named("copy.tko"), "other"));
     w->setText("edf1spbunomor", "CHANGED");
 
-    const auto shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); },
-                                  {chooseFile(named("copy.tko")), press(QMessageBox::No)});
+    dialogs::setNextFileName(named("copy.tko"));
+    dialogs::setNextAnswer(QMessageBox::No);
+    const auto shown = shownBy([&] { w->MenuItemSimpanDataDgNamaClick(); });
     ASSERT_EQ(shown.size(), 2u) << describe(shown);
+    EXPECT_EQ(shown[0].kind, Shown::Kind::SaveFile);
     EXPECT_EQ(shown[0].objectName, QStringLiteral("SaveDialog1"));
     EXPECT_EQ(shown[0].title, QStringLiteral("Simpan data dengan nama.."));
+    EXPECT_EQ(shown[1].kind, Shown::Kind::Question);
     EXPECT_EQ(shown[1].title, QStringLiteral("Konfirmasi.."));
     EXPECT_EQ(shown[1].text, QStringLiteral("File sudah ada, akan ditindih?"));
+    EXPECT_EQ(shown[1].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(shown[1].answer, QMessageBox::No);
     EXPECT_EQ(fileBytes(dataFile()), stored);
     EXPECT_EQ(fileBytes(named("copy.tko")), QByteArray("other"));
 }
@@ -237,38 +247,47 @@ TEST_F(SaveAsOpenTest, SaveAsWritesBothFiles)
     ASSERT_TRUE(writeFile(named("copy.tko"), "other"));
     w->setText("edf1spbunomor", "CHANGED");
 
-    // The dialog is made when first needed: looked at once it is open.
-    const ModalAnswer choose = chooseFile(named("copy.tko"));
-    const auto checkThenChoose = [&](QWidget* shownDialog) {
-        const QFileDialog* saveDialog = find<QFileDialog>("SaveDialog1");
-        EXPECT_EQ(saveDialog, shownDialog);
-        EXPECT_EQ(saveDialog->directory().absolutePath(), QDir(dir.filePath("tkodata")).absolutePath());
-        EXPECT_EQ(saveDialog->defaultSuffix(), QStringLiteral("tko"));
-        EXPECT_EQ(saveDialog->nameFilters(), QStringList{"TANKO Data (*.tko)"});
-        choose(shownDialog);
-    };
-    auto shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); }, {checkThenChoose, press(QMessageBox::Yes)});
+    // The first time in the named copies' folder, offering "datatanko".
+    dialogs::setNextFileName(named("copy.tko"));
+    dialogs::setNextAnswer(QMessageBox::Yes);
+    auto shown = shownBy([&] { w->MenuItemSimpanDataDgNamaClick(); });
     ASSERT_EQ(shown.size(), 3u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, QStringLiteral("SaveDialog1"));
+    EXPECT_EQ(QDir(shown[0].request.folder).absolutePath(), QDir(dir.filePath("tkodata")).absolutePath());
+    EXPECT_EQ(shown[0].request.fileName, QStringLiteral("datatanko"));
+    EXPECT_EQ(shown[0].request.defaultSuffix, QStringLiteral("tko"));
+    EXPECT_EQ(shown[0].request.filters, QStringList{"TANKO Data (*.tko)"});
+    EXPECT_EQ(shown[1].objectName, QStringLiteral("confirmBox"));
+    EXPECT_EQ(shown[1].answer, QMessageBox::Yes);
     EXPECT_EQ(shown[2].text, QStringLiteral("Data telah disimpan"));
     EXPECT_EQ(fileBytes(named("copy.tko")), fileBytes(dataFile()));
     EXPECT_TRUE(fileBytes(dataFile()).contains("\r\nCHANGED\r\n"));
     EXPECT_EQ(QFileInfo(named("copy.tko")).lastModified(), QFileInfo(dataFile()).lastModified());
 
-    // A new name without extension gets ".tko" and no question.
-    shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); }, {chooseFile(named("fresh"))});
+    // A new name without extension gets ".tko" and no question; the dialog
+    // opens where the last copy went, offering its name.
+    dialogs::setNextFileName(named("fresh"));
+    shown = shownBy([&] { w->MenuItemSimpanDataDgNamaClick(); });
     ASSERT_EQ(shown.size(), 2u) << describe(shown);
+    EXPECT_EQ(QDir(shown[0].request.folder).absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(shown[0].request.fileName, QStringLiteral("copy.tko"));
+    EXPECT_EQ(shown[0].chosen, named("fresh.tko"));
     EXPECT_EQ(fileBytes(named("fresh.tko")), fileBytes(dataFile()));
 
     // Cancelled: nothing at all.
-    shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); }, {cancel()});
+    const QByteArray before = fileBytes(dataFile());
+    shown = shownBy([&] { w->MenuItemSimpanDataDgNamaClick(); });
     EXPECT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].chosen, QString());
+    EXPECT_EQ(fileBytes(dataFile()), before);
 }
 
 TEST_F(SaveAsOpenTest, SaveAsCopyFailureIsReported)
 {
     start();
     const QString target = dir.filePath(QStringLiteral("no/such/folder/copy.tko"));
-    const auto shown = withModals([&] { w->MenuItemSimpanDataDgNamaClick(); }, {chooseFile(target)});
+    dialogs::setNextFileName(target);
+    const auto shown = shownBy([&] { w->MenuItemSimpanDataDgNamaClick(); });
     ASSERT_EQ(shown.size(), 3u) << describe(shown);
     EXPECT_EQ(shown[1].text, QStringLiteral("Data telah disimpan"));
     EXPECT_EQ(shown[2].title, QStringLiteral("Error"));
@@ -283,16 +302,20 @@ TEST_F(SaveAsOpenTest, OpenNeedsLowerCaseTkoThenLoadsIt)
     const QByteArray other = dataFileWith({{2, "OPENED"}, {6, "kept"}, {49, "1"}});
     ASSERT_TRUE(writeFile(named("DATA.TKO"), other));
 
-    auto shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("DATA.TKO"))});
+    dialogs::setNextFileName(named("DATA.TKO"));
+    auto shown = shownBy([&] { w->MenuItemBukaClick(); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].kind, Shown::Kind::OpenFile);
     EXPECT_EQ(shown[0].objectName, QStringLiteral("OpenDialog1"));
+    EXPECT_EQ(QDir(shown[0].request.folder).absolutePath(), QDir(dir.filePath("tkodata")).absolutePath());
     EXPECT_EQ(fileBytes(dataFile()), stored);
     EXPECT_EQ(value("edf1spbunomor"), "STORED");
 
     // Where names ignore case (Windows) the two are one file, named as made.
     ASSERT_TRUE(QFile::remove(named("DATA.TKO")));
     ASSERT_TRUE(writeFile(named("data.tko"), other));
-    shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("data.tko"))});
+    dialogs::setNextFileName(named("data.tko"));
+    shown = shownBy([&] { w->MenuItemBukaClick(); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(fileBytes(dataFile()), other);
     EXPECT_EQ(value("edf1spbunomor"), "OPENED");
@@ -305,11 +328,12 @@ TEST_F(SaveAsOpenTest, OpenCopyFailureLoadsNothing)
     startWith(stored);
     const QByteArray big = dataFileWith({{2, "OPENED"}, {20, std::string(4000, 'x')}});
     ASSERT_TRUE(writeFile(named("big.tko"), big));
-    std::vector<ShownModal> shown;
+    std::vector<Shown> shown;
     {
         FileSizeLimit limit(2048);
         TANKO_REQUIRE_FILE_SIZE_LIMIT(limit);
-        shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("big.tko"))});
+        dialogs::setNextFileName(named("big.tko"));
+        shown = shownBy([&] { w->MenuItemBukaClick(); });
     }
     ASSERT_EQ(shown.size(), 2u) << describe(shown);
     EXPECT_EQ(shown[1].title, QStringLiteral("Error"));
@@ -333,7 +357,8 @@ TEST_F(SaveAsOpenTest, APipeIsRefusedAtStartAndOnOpen)
     const QByteArray stored = dataFileWith({{2, "STORED"}});
     startWith(stored);
     ASSERT_TRUE(testfs::makeFifo(named("pipe.tko")));
-    shown = withModals([&] { w->MenuItemBukaClick(); }, {chooseFile(named("pipe.tko"))});
+    dialogs::setNextFileName(named("pipe.tko"));
+    shown = shownBy([&] { w->MenuItemBukaClick(); });
     ASSERT_EQ(shown.size(), 2u) << describe(shown);
     EXPECT_EQ(shown[1].objectName, QStringLiteral("dataFileErrorBox"));
     EXPECT_EQ(fileBytes(dataFile()), stored);

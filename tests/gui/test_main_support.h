@@ -1,20 +1,18 @@
 // Fixture for the main window: a memory printer with two printers, a
-// temporary data folder, a fixed clock, and a driver for the modal boxes and
-// file dialogs the window opens.
+// temporary data folder, a fixed clock, and what the window's boxes and file
+// dialogs showed.
 #pragma once
 
 #include "core/datafile.h"
+#include "gui/dialogs.h"
 #include "gui/main.h"
 #include "engine/memoryprinter.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -49,96 +46,76 @@ inline void showPageOf(const QObject& window, const char* name)
     control<QTabWidget>(window, "PageControl1")->setCurrentWidget(control(window, name));
 }
 
-struct ShownModal {
-    QString objectName;
-    QString title;
-    QString text;
-    Qt::TextFormat format = Qt::PlainText; // of a message box's text
-};
+using tanko::dialogs::Shown;
 
-using ModalAnswer = std::function<void(QWidget*)>;
-
-inline ModalAnswer press(QMessageBox::StandardButton button)
+// Runs action and returns the boxes and file dialogs it showed. The window
+// tests run with the dialogs scripted: nothing is shown, and each box or
+// file dialog takes the answer set in advance with dialogs::setNextAnswer or
+// dialogs::setNextFileName. Every answer set must have been asked for.
+inline std::vector<Shown> shownBy(const std::function<void()>& action)
 {
-    return [button](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        ASSERT_NE(box, nullptr) << "expected a message box, got " << w->objectName().toStdString();
-        ASSERT_NE(box->button(button), nullptr);
-        box->button(button)->click();
-    };
-}
-
-inline ModalAnswer chooseFile(const QString& path)
-{
-    return [path](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr) << "expected a file dialog, got " << w->objectName().toStdString();
-        // Type the name, as an operator would. The file view's selection
-        // outranks the typed name and survives from the previous showing, so
-        // clear it first.
-        const QFileInfo info(path);
-        if (info.dir().exists())
-            dialog->setDirectory(info.absolutePath());
-        for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
-            if (view->selectionModel())
-                view->selectionModel()->clearSelection();
-        }
-        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(nameEdit, nullptr);
-        nameEdit->setText(info.dir().exists() ? info.fileName() : path);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its override
-    };
-}
-
-inline ModalAnswer cancel()
-{
-    return [](QWidget* w) { static_cast<QDialog*>(w)->reject(); };
-}
-
-// Runs action; every modal window it opens is recorded and answered with the
-// next answer (closed when none is left, so a test never hangs).
-inline std::vector<ShownModal> withModals(const std::function<void()>& action, std::deque<ModalAnswer> answers = {})
-{
-    std::vector<ShownModal> shown;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        ShownModal record{modal->objectName(), modal->windowTitle(), {}};
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            record.text = box->text();
-            record.format = box->textFormat();
-            // A box's text often holds a file's or the operator's words.
-            EXPECT_EQ(record.format, Qt::PlainText)
-                << "message box " << record.objectName.toStdString() << " would read its text as markup";
-        }
-        shown.push_back(record);
-        if (answers.empty()) {
-            static_cast<QDialog*>(modal)->reject();
-            return;
-        }
-        const ModalAnswer answer = answers.front();
-        answers.pop_front();
-        answer(modal);
-        if (modal->isVisible()) // the answer did not close it
-            static_cast<QDialog*>(modal)->reject();
-    });
-    timer.start();
+    tanko::dialogs::takeShown(); // what earlier steps showed without looking
     action();
-    timer.stop();
+    std::vector<Shown> shown = tanko::dialogs::takeShown();
+    for (const Shown& s : shown) {
+        // A box's text often holds a file's or the operator's words.
+        if (s.kind == Shown::Kind::Message || s.kind == Shown::Kind::Question) {
+            EXPECT_EQ(s.textFormat, Qt::PlainText)
+                << "message box " << s.objectName.toStdString() << " would read its text as markup";
+        }
+    }
+    EXPECT_EQ(tanko::dialogs::dropUnusedAnswers(), 0) << "answers set in advance that nothing asked for";
     return shown;
 }
 
-inline std::string describe(const std::vector<ShownModal>& shown)
+inline std::string describe(const std::vector<Shown>& shown)
 {
     std::string out;
-    for (const ShownModal& m : shown)
+    for (const Shown& m : shown)
         out += "[" + m.objectName.toStdString() + " \"" + m.title.toStdString() + "\" \"" + m.text.toStdString()
                + "\"] ";
     return out.empty() ? "none" : out;
 }
+
+// For the program's own modal windows (a chooser, the receipt at full size)
+// and for a real box where only a real one shows what is tested: runs
+// action, which must open one; once it is up, runs `inside` in it and closes
+// it. Returns its object name.
+inline QString inModalWindow(const std::function<void()>& action, const std::function<void(QWidget&)>& inside = {})
+{
+    QString opened;
+    QTimer once;
+    once.setSingleShot(true);
+    once.setInterval(0);
+    QObject::connect(&once, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal) {
+            ADD_FAILURE() << "no modal window is open";
+            return;
+        }
+        opened = modal->objectName();
+        if (inside)
+            inside(*modal);
+        if (modal->isVisible()) // `inside` did not close it
+            modal->reject();
+    });
+    once.start();
+    action();
+    if (once.isActive()) {
+        once.stop();
+        ADD_FAILURE() << "no modal window was opened";
+    }
+    return opened;
+}
+
+// While it lives, the boxes and file dialogs are the real ones.
+class RealDialogs {
+public:
+    RealDialogs() { tanko::dialogs::setScripted(false); }
+    ~RealDialogs() { tanko::dialogs::setScripted(true); }
+    RealDialogs(const RealDialogs&) = delete;
+    RealDialogs& operator=(const RealDialogs&) = delete;
+};
 
 inline QByteArray fileBytes(const QString& path)
 {
@@ -180,14 +157,14 @@ protected:
     }
 
     // Creates and shows the window, answering what start-up asks.
-    std::vector<ShownModal> start(const QString& folder = {})
+    std::vector<Shown> start(const QString& folder = {})
     {
         create(folder);
-        return withModals([this] { w->show(); });
+        return shownBy([this] { w->show(); });
     }
 
     // Starts on a data file of the given bytes.
-    std::vector<ShownModal> startWith(const QByteArray& bytes)
+    std::vector<Shown> startWith(const QByteArray& bytes)
     {
         EXPECT_TRUE(writeFile(dataFile(), bytes));
         return start();

@@ -355,11 +355,11 @@ TEST_F(MainWindowTest, PrintButtonRunsTheCommandGuarded)
         ++calls;
         throw PrinterError("Printer \"X\" tidak ditemukan.");
     });
-    const auto shown = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnCetak"), Qt::LeftButton); });
+    const auto shown = shownBy([&] { QTest::mouseClick(find<QPushButton>("bbtnCetak"), Qt::LeftButton); });
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].text, QStringLiteral("Printer \"X\" tidak ditemukan."));
 
-    const auto menu = withModals([&] { QTest::mouseClick(find<QPushButton>("bbtnMenu"), Qt::LeftButton); });
+    const auto menu = shownBy([&] { QTest::mouseClick(find<QPushButton>("bbtnMenu"), Qt::LeftButton); });
     EXPECT_TRUE(menu.empty()) << describe(menu);
 }

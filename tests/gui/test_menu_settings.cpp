@@ -22,10 +22,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
 
-    // The menu's first modal window, answered with cancel.
-    QString firstModalOf(QAction* item)
+    // The first box or file dialog of a menu item, cancelled.
+    QString firstShownBy(QAction* item)
     {
-        const auto shown = withModals([&] { item->trigger(); });
+        const auto shown = shownBy([&] { item->trigger(); });
         return shown.empty() ? QString() : shown.front().objectName;
     }
 };
@@ -137,17 +137,30 @@ TEST_F(MenuSettingsTest, LogoBrowser)
     ASSERT_TRUE(writeFile(logo, "not checked here"));
     find<QLineEdit>("edImgLogo")->setText(QStringLiteral("typed.bmp"));
 
-    auto shown = withModals([&] { QTest::mouseDClick(find<QLineEdit>("edImgLogo"), Qt::LeftButton); }, {cancel()});
+    auto shown = shownBy([&] { QTest::mouseDClick(find<QLineEdit>("edImgLogo"), Qt::LeftButton); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].kind, Shown::Kind::OpenFile);
     EXPECT_EQ(shown[0].objectName, QStringLiteral("OpenPictureDialog1"));
     EXPECT_EQ(find<QLineEdit>("edImgLogo")->text(), QStringLiteral("typed.bmp"));
-    EXPECT_EQ(find<QFileDialog>("OpenPictureDialog1")->nameFilters(),
+    EXPECT_EQ(shown[0].request.filters,
               QStringList({"Graphic (*.png *.bmp)", "Portable Network Graphic (*.png)", "Bitmaps (*.bmp)"}));
-    EXPECT_TRUE(find<QFileDialog>("OpenPictureDialog1")->testOption(QFileDialog::DontUseNativeDialog));
 
-    shown = withModals([&] { QTest::mouseDClick(find<QLineEdit>("edImgLogo"), Qt::LeftButton); }, {chooseFile(logo)});
+    dialogs::setNextFileName(logo);
+    shown = shownBy([&] { QTest::mouseDClick(find<QLineEdit>("edImgLogo"), Qt::LeftButton); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(find<QLineEdit>("edImgLogo")->text(), QDir::toNativeSeparators(logo));
+
+    // It opens where the logo named now is; with none, where it was found last.
+    const QString other = dir.filePath(QStringLiteral("logos"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    find<QLineEdit>("edImgLogo")->setText(QDir(other).filePath(QStringLiteral("new.png")));
+    shown = shownBy([&] { QTest::mouseDClick(find<QLineEdit>("edImgLogo"), Qt::LeftButton); });
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(QDir(shown[0].request.folder).absolutePath(), QDir(other).absolutePath());
+    find<QLineEdit>("edImgLogo")->clear();
+    shown = shownBy([&] { QTest::mouseDClick(find<QLineEdit>("edImgLogo"), Qt::LeftButton); });
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(QDir(shown[0].request.folder).absolutePath(), QDir(dir.path()).absolutePath());
 }
 
 TEST_F(MenuSettingsTest, MenuItemsInOrder)
@@ -189,13 +202,13 @@ TEST_F(MenuSettingsTest, MenuCommands)
     startActive();
     int printed = 0;
     w->setPrintCommand([&] { ++printed; });
-    EXPECT_EQ(firstModalOf(find<QAction>("MenuItemBuka")), QStringLiteral("OpenDialog1"));
-    EXPECT_EQ(firstModalOf(find<QAction>("MenuItemSimpanDataDgNama")), QStringLiteral("SaveDialog1"));
+    EXPECT_EQ(firstShownBy(find<QAction>("MenuItemBuka")), QStringLiteral("OpenDialog1"));
+    EXPECT_EQ(firstShownBy(find<QAction>("MenuItemSimpanDataDgNama")), QStringLiteral("SaveDialog1"));
     find<QAction>("MenuItemCetak")->trigger();
     EXPECT_EQ(printed, 1);
 
     w->setText("edf1nopol", "B 1 XY");
-    const auto shown = withModals([&] { find<QAction>("MenuItemSimpan")->trigger(); });
+    const auto shown = shownBy([&] { find<QAction>("MenuItemSimpan")->trigger(); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
     EXPECT_EQ(shown[0].text, QStringLiteral("Data telah disimpan"));
     EXPECT_EQ(fileBytes(dataFile()), encodeDataLines(serializeForm(*w)));
@@ -207,7 +220,7 @@ TEST_F(MenuSettingsTest, KeluarClosesWithoutSaving)
     const QByteArray stored = fileBytes(dataFile());
     w->setText("edf1nopol", "NOT SAVED");
     QApplication::setQuitOnLastWindowClosed(false);
-    const auto shown = withModals([&] { find<QAction>("MenuItemKeluar")->trigger(); });
+    const auto shown = shownBy([&] { find<QAction>("MenuItemKeluar")->trigger(); });
     QApplication::setQuitOnLastWindowClosed(true);
     EXPECT_TRUE(shown.empty()) << describe(shown);
     EXPECT_FALSE(w->isVisible());
@@ -217,14 +230,11 @@ TEST_F(MenuSettingsTest, KeluarClosesWithoutSaving)
 TEST_F(MenuSettingsTest, AboutBox)
 {
     startActive();
-    const auto shown = withModals([&] { find<QAction>("MenuItemTentangProgram")->trigger(); }, {[](QWidget* m) {
-                                      auto* box = qobject_cast<QMessageBox*>(m);
-                                      ASSERT_NE(box, nullptr);
-                                      EXPECT_EQ(box->icon(), QMessageBox::Information);
-                                      EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-                                      box->button(QMessageBox::Ok)->click();
-                                  }});
+    const auto shown = shownBy([&] { find<QAction>("MenuItemTentangProgram")->trigger(); });
     ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, QStringLiteral("aboutBox"));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Information);
+    EXPECT_EQ(shown[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(shown[0].title, QStringLiteral("Tentang Program"));
     const QStringList lines = shown[0].text.split(QStringLiteral("\r\n"));
     ASSERT_GT(lines.size(), 5);

@@ -1,16 +1,21 @@
 // The program's three windows started on a printer, in a temporary data
 // folder with a fixed clock and fixed regional settings: the base of the
-// chooser and live-preview tests.
+// chooser and live-preview tests, and a chooser's controls by their names.
 #pragma once
 
 #include "test_main_support.h"
 
+#include "gui/livepreview.h"
 #include "gui/windows.h"
 
+#include <QCheckBox>
 #include <QDateTime>
+#include <QLabel>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 class ProgramWindowsTest : public ::testing::Test {
 protected:
@@ -23,7 +28,30 @@ protected:
         windows = std::make_unique<tanko::TankoWindows>(
             printer, dir.path(), tanko::RegionalSettings{QChar(','), QChar('.'), QChar('/'), QChar(':')},
             [this] { return now; });
-        withModals([this] { windows->FormMain.show(); });
+        shownBy([this] { windows->FormMain.show(); });
         return *windows;
     }
 };
+
+// Radio button i of a chooser: "rbtnModelA", "rbtnModelB", ...
+inline QRadioButton* rbtnModel(const QObject& chooser, std::size_t i)
+{
+    const std::string name = "rbtnModel" + std::string(1, char('A' + i));
+    return control<QRadioButton>(chooser, name.c_str());
+}
+inline QCheckBox* cbxCetakLogo(const QObject& chooser) { return control<QCheckBox>(chooser, "cbxCetakLogo"); }
+inline QPushButton* bbtnCetak(const QObject& chooser) { return control<QPushButton>(chooser, "bbtnCetak"); }
+inline QLabel* lbHasilCetak(const QObject& chooser) { return control<QLabel>(chooser, "lbHasilCetak"); }
+inline QLabel* lbLogoWarning(const QObject& chooser) { return control<QLabel>(chooser, "lbLogoWarning"); }
+
+// The bytes of the receipt in a chooser's picture.
+inline std::string previewBytes(const QObject& chooser)
+{
+    return control<tanko::LivePreview>(chooser, "preview")->preview().bytes;
+}
+
+// Checks a chooser's radio button or check box with the mouse.
+inline void choose(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
