@@ -174,7 +174,7 @@ void ChooserWindow::redrawPreview()
     std::optional<QImage> logo;
     if (cbxCetakLogo->isChecked())
         logo = m_logo;
-    ReceiptPreview shown = previewReceipt(m_design.models.at(m_shown).render, m_host.form, m_state, logo);
+    ReceiptPreview shown = previewReceipt(m_design.models.at(m_shown).render, m_host.formValues(), m_state, logo);
     const std::string wider = logoWiderThanPaper(m_logo.width(), shown.paper);
     lbLogoWarning->setText(QString::fromStdString(wider));
     lbLogoWarning->setVisible(!wider.empty());
@@ -183,8 +183,9 @@ void ChooserWindow::redrawPreview()
 
 void ChooserWindow::FormShow()
 {
-    m_state.jml_garis = TryStrToInt(m_host.form.text(ctl::edJmlGaris));
-    const QString logoFile = QString::fromStdString(m_host.form.text(ctl::edImgLogo));
+    const FormTable form = m_host.formValues();
+    m_state.jml_garis = TryStrToInt(form.text(ctl::edJmlGaris));
+    const QString logoFile = QString::fromStdString(form.text(ctl::edImgLogo));
     if (logoFile.isEmpty())
         return;
     // Decoded once per file, not at each showing; throws with a message for the operator.
@@ -209,20 +210,21 @@ void ChooserWindow::bbtnCetakClick()
     // receipt's word as if it were this one's.
     forgetLastReceipt();
     lbHasilCetak->repaint();
-    selectPrinter(m_printer, m_host.printerComboIndex(), m_host.form.text(ctl::cbxPrinter));
+    // The printer and every row of the receipt come from the form as it was
+    // when the button was pressed.
+    const FormTable form = m_host.formValues();
+    selectPrinter(m_printer, m_host.printerComboIndex(), form.text(ctl::cbxPrinter));
     for (std::size_t i = 0; i < rbtnModel.size(); ++i) {
         if (!rbtnModel[i]->isChecked())
             continue;
-        print(m_design.models[i].render);
+        print(m_design.models[i].render, form);
         return;
     }
     noModelChosen();
 }
 
-void ChooserWindow::print(ReceiptRenderer render)
+void ChooserWindow::print(ReceiptRenderer render, const FormTable& form)
 {
-    // Every row reads the form as it was when the button was pressed.
-    const FormTable form = snapshotOf(m_host.form);
     const QImage* logo = cbxCetakLogo->isChecked() ? &m_logo : nullptr;
     const Receipt receipt = renderReceipt(render, form, m_state, logo);
     printReceipt(receipt, m_printer, logo);

@@ -29,7 +29,7 @@ class JobFollower;
 
 // What a chooser needs of the main window.
 struct ChooserHost {
-    const IFormValues& form;                // the controls; a snapshot is taken at print time
+    std::function<FormTable()> formValues;  // every field's value as the window holds it now
     std::function<int()> printerComboIndex; // item index of the printer box
 };
 
@@ -71,8 +71,8 @@ private:
     void redrawPreview();
     // Prints with the first checked model.
     void bbtnCetakClick();
-    // Prints one receipt with this window's logo option and picture.
-    void print(ReceiptRenderer render);
+    // Prints one receipt of these values with this window's logo option and picture.
+    void print(ReceiptRenderer render, const FormTable& form);
     // Stops following the last receipt and empties the status line.
     void forgetLastReceipt();
 

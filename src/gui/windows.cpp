@@ -5,7 +5,7 @@ namespace tanko {
 namespace {
 ChooserHost hostOf(TFormMain& main)
 {
-    return {main, [&main] { return main.printerComboIndex(); }};
+    return {[&main] { return snapshotOf(main); }, [&main] { return main.printerComboIndex(); }};
 }
 } // namespace
 
