@@ -6,6 +6,7 @@
 #include "channel/rig_channel.h"
 #include "spooler/windows/windowsprinter.h"
 #include "spooler/windows/widetext.h"
+#include "spooler/windows/winspool.h"
 
 #include "engine/memoryprinter.h"
 #include "engine/receiptcontext.h"
@@ -21,10 +22,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 using tanko::PrinterError;
 using tanko::WindowsPrinter;
 using tanko::channeltest::allByteValues;
+using tanko::channeltest::failureOf;
 using tanko::channeltest::indexOf;
 using tanko::channeltest::printDocument;
 using namespace tanko::testrig;
@@ -41,6 +44,35 @@ std::string nextCapture(const std::string& printer, std::size_t before)
     return captures[before];
 }
 
+// The spooler's words for a refused write: the layer's, then the system's
+// own and its code.
+void expectRefusedWriteMessage(const std::string& message, const std::string& printer, DWORD code)
+{
+    const std::string start = "Spooler Windows menolak data untuk printer \"" + printer + "\": ";
+    const std::string end = " (kesalahan " + std::to_string(code) + ")";
+    EXPECT_EQ(message.substr(0, start.size()), start) << message;
+    EXPECT_GT(message.size(), start.size() + end.size()) << "the system's words are missing: " << message;
+    EXPECT_TRUE(message.ends_with(end)) << message;
+}
+
+// The system's spooler, except that the next WritePrinter is refused once
+// the test says so: wine's WritePrinter only fills a spool file of its own
+// and never refuses.
+class RefusingOnce : public tanko::windows::SystemWinspool {
+public:
+    bool refuseNext = false;
+
+    BOOL writePrinter(HANDLE printer, LPVOID bytes, DWORD count, LPDWORD written) override
+    {
+        if (!refuseNext)
+            return SystemWinspool::writePrinter(printer, bytes, count, written);
+        refuseNext = false;
+        *written = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+};
+
 class WindowsChannel : public tanko::channeltest::RigChannel {
 public:
     static std::string unavailable()
@@ -48,17 +80,25 @@ public:
         return available() ? std::string() : "needs the private CUPS scheduler and wine of scripts/test-windows";
     }
 
-    std::unique_ptr<tanko::RawPrinterChannel> open() const { return std::make_unique<WindowsPrinter>(); }
+    std::unique_ptr<tanko::RawPrinterChannel> open() const { return std::make_unique<WindowsPrinter>(m_spooler); }
 
     // Windows queues a document and tells of a printer's refusal only in the
     // queue; wine fails EndDocPrinter for it or not, depending on timing.
     static constexpr bool kRejectsLater = true;
 
-    // wine's WritePrinter only fills a spool file of its own, and a Windows
-    // spooler cannot be told to refuse here.
-    bool arrangeRefusedWrite(tanko::RawPrinterChannel&) const { return false; }
-    std::string refusalChunk() const { return {}; }
-    void checkRefusedWrite(const std::string&, const std::string&) const {}
+    bool arrangeRefusedWrite(tanko::RawPrinterChannel&) const
+    {
+        m_spooler.refuseNext = true;
+        return true;
+    }
+    std::string refusalChunk() const { return "struk"; }
+    void checkRefusedWrite(const std::string& message, const std::string& printer) const
+    {
+        expectRefusedWriteMessage(message, printer, ERROR_DISK_FULL);
+    }
+
+private:
+    mutable RefusingOnce m_spooler;
 };
 
 } // namespace
@@ -213,6 +253,167 @@ TEST_F(WindowsPrinterTest, ADocumentGivenUpHalfWayPrintsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A spooler of one printer, "Kasir", standing in for the system's: it
+// records the channel's document calls and answers WritePrinter as the test
+// says. Nothing reaches a real spooler.
+class StandInSpooler : public tanko::windows::Winspool {
+public:
+    int failingWrite = 0;      // the WritePrinter call (counted from 1) that fails; 0: none
+    DWORD failingError = 0;    // it returns FALSE with this code; 0: it takes all but the last byte
+    std::vector<std::string> calls;
+
+    BOOL enumPrinters(DWORD, LPWSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+                      LPDWORD returned) override
+    {
+        const DWORD bytes = sizeof(PRINTER_INFO_4W) + sizeof(kName);
+        *needed = bytes;
+        *returned = 0;
+        if (level != 4 || !buffer || size < bytes) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return FALSE;
+        }
+        auto* name = reinterpret_cast<wchar_t*>(buffer + sizeof(PRINTER_INFO_4W));
+        std::copy(std::begin(kName), std::end(kName), name);
+        *reinterpret_cast<PRINTER_INFO_4W*>(buffer) = {name, nullptr, 0};
+        *returned = 1;
+        return TRUE;
+    }
+    BOOL getDefaultPrinter(LPWSTR buffer, LPDWORD size) override
+    {
+        const auto length = static_cast<DWORD>(std::size(kName));
+        if (!buffer || *size < length) {
+            *size = length;
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return FALSE;
+        }
+        std::copy(std::begin(kName), std::end(kName), buffer);
+        *size = length;
+        return TRUE;
+    }
+    BOOL openPrinter(LPWSTR name, LPHANDLE printer, LPPRINTER_DEFAULTSW) override
+    {
+        calls.push_back("OpenPrinter " + tanko::windows::toUtf8(name));
+        *printer = handle();
+        return TRUE;
+    }
+    DWORD startDocPrinter(HANDLE printer, DWORD level, LPBYTE docInfo) override
+    {
+        const auto* doc = reinterpret_cast<const DOC_INFO_1W*>(docInfo);
+        record(printer, "StartDocPrinter " + std::to_string(level) + " " + tanko::windows::toUtf8(doc->pDocName) + " "
+                            + tanko::windows::toUtf8(doc->pDatatype));
+        return 1; // the job's number
+    }
+    BOOL startPagePrinter(HANDLE printer) override { return record(printer, "StartPagePrinter"); }
+    BOOL writePrinter(HANDLE printer, LPVOID, DWORD count, LPDWORD written) override
+    {
+        record(printer, "WritePrinter " + std::to_string(count));
+        *written = count;
+        if (++m_writes != failingWrite)
+            return TRUE;
+        if (failingError == 0) {
+            *written = count - 1;
+            return TRUE;
+        }
+        *written = 0;
+        SetLastError(failingError);
+        return FALSE;
+    }
+    BOOL endPagePrinter(HANDLE printer) override { return record(printer, "EndPagePrinter"); }
+    BOOL endDocPrinter(HANDLE printer) override { return record(printer, "EndDocPrinter"); }
+    BOOL abortPrinter(HANDLE printer) override { return record(printer, "AbortPrinter"); }
+    BOOL closePrinter(HANDLE printer) override { return record(printer, "ClosePrinter"); }
+
+private:
+    static constexpr wchar_t kName[] = L"Kasir";
+    int m_writes = 0;
+
+    static HANDLE handle() { return reinterpret_cast<HANDLE>(0x7a11); }
+    BOOL record(HANDLE printer, std::string call)
+    {
+        if (printer != handle())
+            call += " (not the printer opened)";
+        calls.push_back(std::move(call));
+        return TRUE;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+Calls plus(Calls calls, const Calls& more)
+{
+    calls.insert(calls.end(), more.begin(), more.end());
+    return calls;
+}
+
+const Calls kBegun = {"OpenPrinter Kasir", "StartDocPrinter 1 Struk SPBU RAW", "StartPagePrinter"};
+
+} // namespace
+
+// A write the spooler refuses, or takes only part of, ends the document: the
+// operator is told, nothing more of it is written, and it is abandoned
+// (AbortPrinter) rather than handed over; the next document goes through.
+TEST(WindowsPrinterFailingSpooler, RefusedOrShortWriteAbandonsTheDocument)
+{
+    const std::string receipt(150 * 1024, 'x'); // three pieces for WritePrinter: 64 KiB, 64 KiB, the rest
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int failingWrite;
+        DWORD error; // 0: a short write
+        Calls writes;
+        std::string shortMessage;
+    };
+    const Case cases[] = {
+        {"refused", "struk", 1, ERROR_DISK_FULL, {"WritePrinter 5"}, ""},
+        {"short", "struk", 1, 0, {"WritePrinter 5"},
+         "Spooler Windows menolak data untuk printer \"Kasir\": hanya 4 dari 5 byte diterima."},
+        {"second piece refused", receipt, 2, ERROR_NOT_ENOUGH_MEMORY, {"WritePrinter 65536", "WritePrinter 65536"}, ""},
+        {"second piece short", receipt, 2, 0, {"WritePrinter 65536", "WritePrinter 65536"},
+         "Spooler Windows menolak data untuk printer \"Kasir\": hanya 65535 dari 65536 byte diterima."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInSpooler spooler;
+        spooler.failingWrite = c.failingWrite;
+        spooler.failingError = c.error;
+        WindowsPrinter printer(spooler);
+        printer.setPrinter("Kasir");
+        printer.beginDoc(tanko::kReceiptTitle);
+
+        const std::string refused = failureOf([&] { printer.write(c.bytes); });
+        if (c.error)
+            expectRefusedWriteMessage(refused, "Kasir", c.error);
+        else
+            EXPECT_EQ(refused, c.shortMessage);
+        EXPECT_EQ(failureOf([&] { printer.write("lagi"); }),
+                  "Dokumen untuk printer \"Kasir\" sudah gagal; data berikutnya tidak dikirim.");
+        EXPECT_EQ(failureOf([&] { printer.endDoc(); }),
+                  "Dokumen untuk printer \"Kasir\" dibatalkan karena spooler menolak datanya.");
+        EXPECT_EQ(spooler.calls, plus(plus(kBegun, c.writes), {"AbortPrinter", "ClosePrinter"}));
+
+        spooler.calls.clear();
+        EXPECT_EQ(printDocument(printer, {"berikutnya"}), "");
+        EXPECT_EQ(spooler.calls,
+                  plus(kBegun, {"WritePrinter 10", "EndPagePrinter", "EndDocPrinter", "ClosePrinter"}));
+    }
+}
+
+// A channel that goes while its document is open abandons it: under wine the
+// real spooler's abandoning cannot be seen (wine prints it all the same).
+TEST(WindowsPrinterFailingSpooler, ADocumentGivenUpHalfWayIsAbandoned)
+{
+    StandInSpooler spooler;
+    {
+        WindowsPrinter printer(spooler);
+        printer.setPrinter("Kasir");
+        printer.beginDoc(tanko::kReceiptTitle);
+        printer.write("setengah");
+    }
+    EXPECT_EQ(spooler.calls, plus(kBegun, {"WritePrinter 8", "AbortPrinter", "ClosePrinter"}));
+}
 
 // A Windows machine without a receipt printer is told Windows' way to add
 // one, never a CUPS command.

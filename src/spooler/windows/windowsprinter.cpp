@@ -1,9 +1,7 @@
 #include "spooler/windows/windowsprinter.h"
 
 #include "spooler/windows/widetext.h"
-
-#include <windows.h>
-#include <winspool.h>
+#include "spooler/windows/winspool.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +10,7 @@ namespace tanko {
 
 using windows::toUtf8;
 using windows::toWide;
+using windows::Winspool;
 
 namespace {
 
@@ -45,15 +44,15 @@ std::string lastError()
 
 // EnumPrinters with the usual sizing call; the list may grow between the two
 // calls, so the second is repeated while the buffer is too small.
-bool enumPrinters(std::vector<std::string>& names)
+bool enumPrinters(Winspool& spooler, std::vector<std::string>& names)
 {
     const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
     std::vector<BYTE> buffer;
     DWORD needed = 0;
     DWORD count = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (EnumPrintersW(flags, nullptr, 4, buffer.empty() ? nullptr : buffer.data(),
-                          static_cast<DWORD>(buffer.size()), &needed, &count)) {
+        if (spooler.enumPrinters(flags, nullptr, 4, buffer.empty() ? nullptr : buffer.data(),
+                                 static_cast<DWORD>(buffer.size()), &needed, &count)) {
             const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
             names.clear();
             for (DWORD i = 0; i < count; ++i)
@@ -68,14 +67,14 @@ bool enumPrinters(std::vector<std::string>& names)
     return false;
 }
 
-std::string defaultPrinter()
+std::string defaultPrinter(Winspool& spooler)
 {
     DWORD size = 0;
-    GetDefaultPrinterW(nullptr, &size);
+    spooler.getDefaultPrinter(nullptr, &size);
     if (size == 0)
         return {};
     std::wstring name(size, L'\0');
-    if (!GetDefaultPrinterW(name.data(), &size))
+    if (!spooler.getDefaultPrinter(name.data(), &size))
         return {};
     name.resize(wcsnlen(name.c_str(), name.size()));
     return toUtf8(name);
@@ -84,6 +83,9 @@ std::string defaultPrinter()
 } // namespace
 
 struct WindowsPrinter::Impl {
+    explicit Impl(Winspool& s) : spooler(s) {}
+
+    Winspool& spooler;
     HANDLE printer = nullptr;
     std::string name;
     bool pageOpen = false;
@@ -95,22 +97,24 @@ struct WindowsPrinter::Impl {
     {
         std::string failure;
         if (print) {
-            if (pageOpen && !EndPagePrinter(printer))
+            if (pageOpen && !spooler.endPagePrinter(printer))
                 failure = lastError();
             pageOpen = false;
-            if (!EndDocPrinter(printer) && failure.empty())
+            if (!spooler.endDocPrinter(printer) && failure.empty())
                 failure = lastError();
         } else {
-            AbortPrinter(printer);
+            spooler.abortPrinter(printer);
             pageOpen = false;
         }
-        ClosePrinter(printer);
+        spooler.closePrinter(printer);
         printer = nullptr;
         return failure;
     }
 };
 
-WindowsPrinter::WindowsPrinter() : d(std::make_unique<Impl>()) {}
+WindowsPrinter::WindowsPrinter() : WindowsPrinter(windows::SystemWinspool::instance()) {}
+
+WindowsPrinter::WindowsPrinter(Winspool& spooler) : d(std::make_unique<Impl>(spooler)) {}
 
 std::string WindowsPrinter::addPrinterHint() const
 {
@@ -127,15 +131,15 @@ WindowsPrinter::~WindowsPrinter()
 RawPrinterChannel::PrinterList WindowsPrinter::listPrinters()
 {
     PrinterList list;
-    if (enumPrinters(list.names))
-        list.defaultName = defaultPrinter();
+    if (enumPrinters(d->spooler, list.names))
+        list.defaultName = defaultPrinter(d->spooler);
     return list;
 }
 
 void WindowsPrinter::confirmSpooler()
 {
     std::vector<std::string> names;
-    if (!enumPrinters(names))
+    if (!enumPrinters(d->spooler, names))
         throw PrinterError("Spooler Windows tidak dapat dihubungi: " + lastError());
 }
 
@@ -143,7 +147,7 @@ void WindowsPrinter::openDocument(const std::string& printer, std::string_view t
 {
     std::wstring wideName = toWide(printer);
     HANDLE handle = nullptr;
-    if (!OpenPrinterW(wideName.data(), &handle, nullptr)) {
+    if (!d->spooler.openPrinter(wideName.data(), &handle, nullptr)) {
         const DWORD code = GetLastError();
         if (code == ERROR_INVALID_PRINTER_NAME)
             throw PrinterError("Printer \"" + printer + "\" tidak dikenal oleh spooler Windows: "
@@ -160,13 +164,13 @@ void WindowsPrinter::openDocument(const std::string& printer, std::string_view t
     info.pDocName = docName.data();
     info.pOutputFile = nullptr;
     info.pDatatype = raw;
-    if (StartDocPrinterW(handle, 1, reinterpret_cast<BYTE*>(&info)) == 0) {
+    if (d->spooler.startDocPrinter(handle, 1, reinterpret_cast<BYTE*>(&info)) == 0) {
         const std::string reason = lastError();
-        ClosePrinter(handle);
+        d->spooler.closePrinter(handle);
         d->printer = nullptr;
         throw PrinterError("Spooler Windows menolak dokumen untuk printer \"" + printer + "\": " + reason);
     }
-    if (!StartPagePrinter(handle)) {
+    if (!d->spooler.startPagePrinter(handle)) {
         const std::string reason = lastError();
         d->finish(false);
         throw PrinterError("Spooler Windows menolak dokumen untuk printer \"" + printer + "\": " + reason);
@@ -179,7 +183,7 @@ void WindowsPrinter::writeBytes(std::string_view bytes)
     while (!bytes.empty()) {
         const std::size_t size = std::min(bytes.size(), kChunkSize);
         DWORD written = 0;
-        if (!WritePrinter(d->printer, const_cast<char*>(bytes.data()), static_cast<DWORD>(size), &written))
+        if (!d->spooler.writePrinter(d->printer, const_cast<char*>(bytes.data()), static_cast<DWORD>(size), &written))
             throw PrinterError("Spooler Windows menolak data untuk printer \"" + d->name + "\": " + lastError());
         // A short write leaves the receipt incomplete; nothing later may follow it.
         if (written != size)

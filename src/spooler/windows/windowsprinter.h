@@ -1,7 +1,8 @@
 // The raw printer channel on the Windows spooler: each document is one RAW
 // job ("Struk SPBU") through OpenPrinter, StartDocPrinter, StartPagePrinter,
 // WritePrinter, EndPagePrinter, EndDocPrinter and ClosePrinter, so nothing
-// is held open while the program is idle.
+// is held open while the program is idle. The calls go through a
+// windows::Winspool, the system's unless a test hands in its own.
 #pragma once
 
 #include "engine/rawprinterchannel.h"
@@ -10,9 +11,15 @@
 
 namespace tanko {
 
+namespace windows {
+class Winspool;
+}
+
 class WindowsPrinter : public RawPrinterChannel {
 public:
     WindowsPrinter();
+    // The spooler must outlive the channel.
+    explicit WindowsPrinter(windows::Winspool& spooler);
     ~WindowsPrinter() override;
 
     std::string addPrinterHint() const override;
