@@ -131,9 +131,6 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     connect(bbtnCetak, &QPushButton::clicked, this,
             [this] { guarded(this, [this] { withAddPrinterHint(m_printer, [this] { bbtnCetakClick(); }); }); });
 
-    ImageLogo = new QLabel(this);
-    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
-    ImageLogo->hide();
 
     lbHasilCetak = newMessageLabel(this, QStringLiteral("lbHasilCetak"));
     lbHasilCetak->setGeometry(328, 344, 185, 190);
@@ -155,7 +152,6 @@ void ChooserWindow::FormCreate()
     if (m_design.initiallyChecked >= 0)
         m_shown = static_cast<std::size_t>(m_design.initiallyChecked);
     Image1->setPixmap(QPixmap::fromImage(m_logo.scaled(300, 59, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    ImageLogo->setPixmap(QPixmap::fromImage(m_logo));
 }
 
 void ChooserWindow::showEvent(QShowEvent* event)
@@ -194,7 +190,6 @@ void ChooserWindow::FormShow()
         return;
     m_logo = picture;
     Image1->setPixmap(QPixmap::fromImage(m_logo.scaled(300, 59, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    ImageLogo->setPixmap(QPixmap::fromImage(m_logo));
 }
 
 void ChooserWindow::forgetLastReceipt()

@@ -80,7 +80,7 @@ private:
     IRawPrinter& m_printer;
     PrintState& m_state;
     ChooserDesign m_design;
-    QImage m_logo;
+    QImage m_logo; // the picture a receipt prints as its logo
     std::size_t m_shown = 0; // the model in the picture
     JobFollower* m_follower = nullptr;
 
@@ -90,7 +90,6 @@ private:
     QLabel* lbLogoWarning = nullptr; // shown while the logo is wider than the paper
     std::vector<QRadioButton*> rbtnModel; // rbtnModelA, rbtnModelB, ...
     QPushButton* bbtnCetak = nullptr;
-    QLabel* ImageLogo = nullptr;    // hidden; its picture is the printed logo
     QLabel* lbHasilCetak = nullptr; // what became of the last receipt printed
 };
 

@@ -59,10 +59,6 @@ public:
     // Caption label of a labelled edit (nullptr for other controls).
     QLabel* captionOf(const QWidget* control) const;
 
-    const QString& dataFolder() const { return m_dataFolder; }
-    const tanko::RegionalSettings& regionalSettings() const { return m_regional; }
-    tanko::IRawPrinter& printer() const { return m_printer; }
-
     // Whether page "Format 1" is the one on show (the print command opens
     // its chooser then).
     bool showsFormat1() const;

@@ -1,5 +1,6 @@
 #include "spooler/windows/windowsprinter.h"
 
+#include "engine/messages.h"
 #include "spooler/windows/widetext.h"
 #include "spooler/windows/winspool.h"
 
@@ -13,6 +14,9 @@ using windows::toWide;
 using windows::Winspool;
 
 namespace {
+
+// The spooler's name in the operator's messages.
+constexpr std::string_view kSpooler = "Windows";
 
 // WritePrinter takes a DWORD; smaller pieces also let the spooler report a
 // refusal before the whole receipt has been handed over.
@@ -140,7 +144,7 @@ void WindowsPrinter::confirmSpooler()
 {
     std::vector<std::string> names;
     if (!enumPrinters(d->spooler, names))
-        throw PrinterError("Spooler Windows tidak dapat dihubungi: " + lastError());
+        throw PrinterError(msg::spoolerUnreachable(kSpooler, lastError()));
 }
 
 void WindowsPrinter::openDocument(const std::string& printer, std::string_view title)
@@ -150,10 +154,8 @@ void WindowsPrinter::openDocument(const std::string& printer, std::string_view t
     if (!d->spooler.openPrinter(wideName.data(), &handle, nullptr)) {
         const DWORD code = GetLastError();
         if (code == ERROR_INVALID_PRINTER_NAME)
-            throw PrinterError("Printer \"" + printer + "\" tidak dikenal oleh spooler Windows: "
-                               + systemMessage(code));
-        throw PrinterError("Spooler Windows menolak dokumen untuk printer \"" + printer + "\": "
-                           + systemMessage(code));
+            throw PrinterError(msg::printerUnknown(kSpooler, printer, systemMessage(code)));
+        throw PrinterError(msg::documentRefused(kSpooler, printer, systemMessage(code)));
     }
     d->printer = handle;
     d->name = printer;
@@ -168,12 +170,12 @@ void WindowsPrinter::openDocument(const std::string& printer, std::string_view t
         const std::string reason = lastError();
         d->spooler.closePrinter(handle);
         d->printer = nullptr;
-        throw PrinterError("Spooler Windows menolak dokumen untuk printer \"" + printer + "\": " + reason);
+        throw PrinterError(msg::documentRefused(kSpooler, printer, reason));
     }
     if (!d->spooler.startPagePrinter(handle)) {
         const std::string reason = lastError();
         d->finish(false);
-        throw PrinterError("Spooler Windows menolak dokumen untuk printer \"" + printer + "\": " + reason);
+        throw PrinterError(msg::documentRefused(kSpooler, printer, reason));
     }
     d->pageOpen = true;
 }
@@ -184,11 +186,10 @@ void WindowsPrinter::writeBytes(std::string_view bytes)
         const std::size_t size = std::min(bytes.size(), kChunkSize);
         DWORD written = 0;
         if (!d->spooler.writePrinter(d->printer, const_cast<char*>(bytes.data()), static_cast<DWORD>(size), &written))
-            throw PrinterError("Spooler Windows menolak data untuk printer \"" + d->name + "\": " + lastError());
+            throw PrinterError(msg::dataRefused(kSpooler, d->name, lastError()));
         // A short write leaves the receipt incomplete; nothing later may follow it.
         if (written != size)
-            throw PrinterError("Spooler Windows menolak data untuk printer \"" + d->name + "\": hanya "
-                               + std::to_string(written) + " dari " + std::to_string(size) + " byte diterima.");
+            throw PrinterError(msg::dataRefused(kSpooler, d->name, msg::shortWrite(written, size)));
         bytes.remove_prefix(size);
     }
 }
@@ -198,8 +199,7 @@ void WindowsPrinter::closeDocument()
     const std::string printer = d->name;
     const std::string failure = d->finish(true);
     if (!failure.empty())
-        throw PrinterError("Spooler Windows tidak dapat menyelesaikan dokumen untuk printer \"" + printer + "\": "
-                           + failure);
+        throw PrinterError(msg::documentNotFinished(kSpooler, printer, failure));
 }
 
 void WindowsPrinter::cancelDocument() noexcept
