@@ -52,10 +52,7 @@ QString followedOutcomeText(const JobOutcome& outcome)
 {
     if (outcome.state != JobOutcome::State::Waiting)
         return QString::fromStdString(outcome.message());
-    QString text = QStringLiteral("Struk masih dalam antrean printer; program tidak lagi memantaunya.");
-    if (!outcome.reason.empty())
-        text += QStringLiteral("\nKeadaan terakhir: ") + QString::fromStdString(outcome.reason);
-    return text;
+    return msg::receiptLeftInQueue(QString::fromStdString(outcome.reason));
 }
 
 constexpr int kDesignHeight = 553;
@@ -224,7 +221,7 @@ void ChooserWindow::print(ReceiptRenderer render, const FormTable& form)
     const Receipt receipt = renderReceipt(render, form, m_state, logo);
     printReceipt(receipt, m_printer, logo);
     if (auto followed = m_printer.lastJob()) {
-        lbHasilCetak->setText(QStringLiteral("Struk sedang dicetak..."));
+        lbHasilCetak->setText(msg::receiptPrinting());
         m_follower->follow(std::move(followed), kJobFollowLimit);
     }
 }
@@ -268,8 +265,8 @@ TFormCetak::TFormCetak(ChooserHost host, IRawPrinter& printer, PrintState& state
 
 void TFormCetak::noModelChosen()
 {
-    dialogs::showMessage(this, QMessageBox::Warning, QStringLiteral("warningBox"), QStringLiteral("Peringatan"),
-                         QStringLiteral("Silahkan pilih mode yang sesuai.."));
+    dialogs::showMessage(this, QMessageBox::Warning, QStringLiteral("warningBox"), msg::warningTitle(),
+                         msg::chooseAModel());
 }
 
 TFormCetakF2::TFormCetakF2(ChooserHost host, IRawPrinter& printer, PrintState& state, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "core/datafile.h"
 #include "gui/dialogs.h"
+#include "gui/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ QString DataFileCommands::namedCopiesFolder() const
 
 void DataFileCommands::showDataFileError(const QString& details)
 {
-    dialogs::showMessage(&m_window, QMessageBox::Critical, QStringLiteral("dataFileErrorBox"), QStringLiteral("Error"),
+    dialogs::showMessage(&m_window, QMessageBox::Critical, QStringLiteral("dataFileErrorBox"), msg::errorTitle(),
                          QString::fromLatin1(kDataFileError), details);
 }
 
@@ -32,8 +33,8 @@ bool DataFileCommands::SimpanData()
         showDataFileError(error);
         return false;
     }
-    dialogs::showMessage(&m_window, QMessageBox::Information, QStringLiteral("savedBox"), QStringLiteral("Informasi"),
-                         QStringLiteral("Data telah disimpan"));
+    dialogs::showMessage(&m_window, QMessageBox::Information, QStringLiteral("savedBox"), msg::informationTitle(),
+                         msg::dataSaved());
     return true;
 }
 
@@ -52,7 +53,7 @@ void DataFileCommands::saveNamedCopy()
     const QFileInfo last(m_lastSaved);
     const QString chosen = dialogs::askSaveFileName(
         &m_window, {.objectName = QStringLiteral("SaveDialog1"),
-                    .caption = QStringLiteral("Simpan data dengan nama.."),
+                    .caption = msg::saveAsCaption(),
                     .folder = m_lastSaved.isEmpty() ? namedCopiesFolder() : last.absolutePath(),
                     .fileName = m_lastSaved.isEmpty() ? QStringLiteral("datatanko") : last.fileName(),
                     .filters = {QStringLiteral("TANKO Data (*.tko)")},
@@ -61,8 +62,8 @@ void DataFileCommands::saveNamedCopy()
         return;
     m_lastSaved = chosen;
     if (QFileInfo::exists(chosen)
-        && !dialogs::askYesNo(&m_window, QStringLiteral("confirmBox"), QStringLiteral("Konfirmasi.."),
-                              QStringLiteral("File sudah ada, akan ditindih?")))
+        && !dialogs::askYesNo(&m_window, QStringLiteral("confirmBox"), msg::confirmationTitle(),
+                              msg::replaceExistingFile()))
         return;
     // A failed save has been reported; copying the older file under the new
     // name would only hide that.

@@ -1,5 +1,6 @@
 #include "gui/errorguard.h"
 #include "gui/dialogs.h"
+#include "gui/messages.h"
 #include "tanko/version.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ bool guarded(QWidget* parent, const std::function<void()>& f)
     } catch (const std::exception& e) {
         showErrorBox(parent, QString::fromUtf8(e.what()));
     } catch (...) {
-        showErrorBox(parent, QStringLiteral("Kesalahan yang tidak dikenal."));
+        showErrorBox(parent, msg::unknownFailure());
     }
     return false;
 }

@@ -31,7 +31,7 @@ LivePreview::LivePreview(QSize area, QWidget* parent) : QWidget(parent), m_area(
     m_picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_picture->setFrameShape(QFrame::StyledPanel);
     m_picture->setCursor(Qt::PointingHandCursor);
-    m_picture->setToolTip(QStringLiteral("Klik untuk melihat struk dalam ukuran penuh"));
+    m_picture->setToolTip(msg::previewToolTip());
     m_picture->installEventFilter(this);
 
     m_error = newMessageLabel(this, QStringLiteral("lbPreviewError"));

@@ -5,6 +5,7 @@
 #include "engine/formvalues.h"
 #include "gui/gradetable.h"
 #include "gui/icons.h"
+#include "gui/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,7 +228,7 @@ void createMainControls(QWidget& window, MainControls& c)
         caption->setBuddy(e);
         c.captions.emplace(e, caption);
     }
-    c.edImgLogo->setToolTip(QStringLiteral("Double Click untuk Browse"));
+    c.edImgLogo->setToolTip(msg::browseToolTip());
     c.captions.at(c.edf1jenisbbm)->setCursor(Qt::PointingHandCursor);
 
     for (const CheckSpec& spec : kCheckBoxes) {
