@@ -90,8 +90,8 @@ BENCHMARK(BM_LogoFileToBytes)->Apply(logoSizes);
 // The encoding alone, to read beside the figure above.
 void BM_LogoEncodingOnly(benchmark::State& state)
 {
-    const DecodedImage image = QImageDecoder::fromImage(
-        QtLogoSource::withTransparentAsWhite(QImageDecoder::readImage(pngFile(int(state.range(0)), int(state.range(1))))));
+    const DecodedImage image = QImageDecoder::fromImage(QtLogoSource::withTransparentAsWhite(
+        QImageDecoder::readImage(pngFile(int(state.range(0)), int(state.range(1))))));
     for (auto _ : state) {
         const std::string bytes = encodeBitImage(bitmapDataFromPixels(image));
         benchmark::DoNotOptimize(bytes.data());

@@ -1,8 +1,8 @@
 // Preview of a typical 26-line Format 1 receipt on 58 mm paper.
-#include "engine/escpos.h"
 #include "core/logo.h"
 #include "core/preview.h"
 #include "core/receiptpreview.h"
+#include "engine/escpos.h"
 #include "receipts/models.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +31,9 @@ std::string typicalReceipt()
 {
     using namespace tanko::escpos;
     const std::vector<std::string> header = {
-        "Jl. Raya Bogor Km 30",  "Cimanggis, Depok",        "Telp. 021-8700000",
+        "Jl. Raya Bogor Km 30",
+        "Cimanggis, Depok",
+        "Telp. 021-8700000",
     };
     const std::vector<std::string> body = {
         "Shift: 1       No. Trans: 04512", "Waktu: 12/03/2025 14:05:33", "Pulau/Pompa:            3",
@@ -39,10 +41,18 @@ std::string typicalReceipt()
         "Volume:      (L)      10,5",
     };
     const std::vector<std::string> footer = {
-        "Cash:        Rp.     110.000", "Kembali:     Rp.       5.000", "",
-        "No. Plat:    B 1234 XYZ",      "Km:          012345",           "Perusahaan:  PT Maju Jaya",
-        "Supir:       Budi",            "Operator:    Andi",             "",
-        "Terima kasih",                 "Selamat jalan",                 "Simpan struk ini",
+        "Cash:        Rp.     110.000",
+        "Kembali:     Rp.       5.000",
+        "",
+        "No. Plat:    B 1234 XYZ",
+        "Km:          012345",
+        "Perusahaan:  PT Maju Jaya",
+        "Supir:       Budi",
+        "Operator:    Andi",
+        "",
+        "Terima kasih",
+        "Selamat jalan",
+        "Simpan struk ini",
     };
     std::string s;
     s += std::string(ModeDoubleWidth) + "SPBU 34.12345" + std::string(ModeNormal) + std::string(CRLF);

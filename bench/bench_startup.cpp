@@ -25,10 +25,10 @@
 namespace {
 
 struct Sample {
-    double ms = 0;        // application made to window painted
-    double windowMs = 0;  // window made to window painted
-    double rssMb = 0;     // resident memory of the process once painted
-    double growthMb = 0;  // of which taken by the window
+    double ms = 0;       // application made to window painted
+    double windowMs = 0; // window made to window painted
+    double rssMb = 0;    // resident memory of the process once painted
+    double growthMb = 0; // of which taken by the window
     int edits = 0;
     int width = 0, height = 0; // of the window
 };

@@ -135,7 +135,6 @@ QString dataFilePath(const QString& dataFolder)
     return QDir(dataFolder).filePath(QString::fromLatin1(kDataFileName));
 }
 
-
 bool writeDataFile(const QString& path, const std::vector<std::string>& lines, QString* error)
 {
     return writeFileAtomically(path, encodeDataLines(lines), error);

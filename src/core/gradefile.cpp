@@ -200,9 +200,9 @@ bool decodeGradeFile(const QByteArray& document, GradeCells& cells, QString* err
         }
     }
     if (xml.hasError()) {
-        setError(error, QStringLiteral("%1 (line %2, column %3)")
-                            .arg(xml.errorString(), QString::number(xml.lineNumber()),
-                                 QString::number(xml.columnNumber())));
+        setError(error,
+                 QStringLiteral("%1 (line %2, column %3)")
+                     .arg(xml.errorString(), QString::number(xml.lineNumber()), QString::number(xml.columnNumber())));
         return false;
     }
     if (!hasVersion) {

@@ -3,7 +3,10 @@
 #include <QString>
 
 // Resources of a static library are only linked in when referenced by name.
-static void initDefaultLogoResource() { Q_INIT_RESOURCE(default_logo); }
+static void initDefaultLogoResource()
+{
+    Q_INIT_RESOURCE(default_logo);
+}
 
 namespace tanko {
 

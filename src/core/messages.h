@@ -15,8 +15,14 @@ inline QString fileTooLarge(const QString& file, qint64 size, qint64 most)
         .arg(file, QString::number(size), QString::number(most));
 }
 // In the system's words, as the other reasons are.
-inline QString noSuchFile(const QString& file) { return QStringLiteral("%1: No such file or directory").arg(file); }
-inline QString folderNotFile(const QString& file) { return QStringLiteral("%1: ini sebuah folder, bukan file").arg(file); }
+inline QString noSuchFile(const QString& file)
+{
+    return QStringLiteral("%1: No such file or directory").arg(file);
+}
+inline QString folderNotFile(const QString& file)
+{
+    return QStringLiteral("%1: ini sebuah folder, bukan file").arg(file);
+}
 inline QString notRegularFile(const QString& file)
 {
     return QStringLiteral("%1: bukan file biasa (perangkat, pipa atau soket)").arg(file);
@@ -34,7 +40,10 @@ inline std::string logoNotWritten(const QString& file, const QString& reason)
 {
     return "File logo \"" + file.toStdString() + "\" tidak dapat ditulis: " + reason.toStdString();
 }
-inline std::string logoEmpty() { return "Gambar logo kosong."; }
+inline std::string logoEmpty()
+{
+    return "Gambar logo kosong.";
+}
 inline std::string logoFolderNotMade(const QString& reason)
 {
     return "Folder sementara untuk logo tidak dapat dibuat: " + reason.toStdString();

@@ -20,7 +20,10 @@ constexpr int kCutDash = 6;      // the cut shows as a dashed line
 class ImageCanvas final : public PaperCanvas {
 public:
     explicit ImageCanvas(QImage& paper)
-        : m_bits(paper.bits()), m_stride(paper.bytesPerLine()), m_width(paper.width()), m_rows(paper.height())
+        : m_bits(paper.bits())
+        , m_stride(paper.bytesPerLine())
+        , m_width(paper.width())
+        , m_rows(paper.height())
     {
     }
 

@@ -88,15 +88,32 @@ bool drawBlockMask(GlyphMask& m, CharacterCell c, std::uint8_t b)
         for (int x = 0; x < c.width; ++x) {
             bool on = false;
             switch (b) {
-            case 0xB0: on = x % 2 == 0 && y % 2 == 0; break;
-            case 0xB1: on = (x + y) % 2 == 0; break;
-            case 0xB2: on = !(x % 2 == 1 && y % 2 == 1); break;
-            case 0xDB: on = true; break;
-            case 0xDC: on = y >= c.height / 2; break;
-            case 0xDD: on = x < c.width / 2; break;
-            case 0xDE: on = x >= c.width / 2; break;
-            case 0xDF: on = y < c.height / 2; break;
-            default: return false;
+            case 0xB0:
+                on = x % 2 == 0 && y % 2 == 0;
+                break;
+            case 0xB1:
+                on = (x + y) % 2 == 0;
+                break;
+            case 0xB2:
+                on = !(x % 2 == 1 && y % 2 == 1);
+                break;
+            case 0xDB:
+                on = true;
+                break;
+            case 0xDC:
+                on = y >= c.height / 2;
+                break;
+            case 0xDD:
+                on = x < c.width / 2;
+                break;
+            case 0xDE:
+                on = x >= c.width / 2;
+                break;
+            case 0xDF:
+                on = y < c.height / 2;
+                break;
+            default:
+                return false;
             }
             m[static_cast<std::size_t>(y * c.width + x)] = on ? 1 : 0;
         }
@@ -107,8 +124,9 @@ QFont glyphFont(bool bold)
 {
     static const QString family = [] {
         const QString dejaVu = QStringLiteral("DejaVu Sans Mono");
-        return QFontDatabase::families().contains(dejaVu) ? dejaVu
-                                                          : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+        return QFontDatabase::families().contains(dejaVu)
+                   ? dejaVu
+                   : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     }();
     QFont font(family);
     font.setPixelSize(64);
@@ -163,8 +181,8 @@ const GlyphMask& glyphMask(std::uint8_t code, CharacterCell cell, bool bold)
     // Keyed by cell size, weight and byte; the nodes never move, so the
     // references handed out stay valid.
     static std::unordered_map<std::uint64_t, GlyphMask> cache;
-    const std::uint64_t key = std::uint64_t(std::uint32_t(cell.width)) << 32 |
-                              std::uint64_t(std::uint16_t(cell.height)) << 16 | (bold ? 0x100u : 0u) | code;
+    const std::uint64_t key = std::uint64_t(std::uint32_t(cell.width)) << 32
+                              | std::uint64_t(std::uint16_t(cell.height)) << 16 | (bold ? 0x100u : 0u) | code;
     const std::lock_guard lock(mutex);
     GlyphMask& m = cache[key];
     if (m.empty() && cell.width > 0 && cell.height > 0) {

@@ -23,8 +23,7 @@ Receipt renderReceipt(ReceiptRenderer render, const IFormValues& form, PrintStat
 // document is begun, before its first byte, and `logoWritten` is told its
 // name; a bitmap that cannot be written fails the receipt there.
 void printReceipt(const Receipt& receipt, IRawPrinter& printer, const QImage* logo,
-                  const std::function<void(const std::string& bitmapName)>& logoWritten = {},
-                  Sent* sent = nullptr);
+                  const std::function<void(const std::string& bitmapName)>& logoWritten = {}, Sent* sent = nullptr);
 
 // Both steps for a layout named by its printing routine.
 struct ReceiptJob {

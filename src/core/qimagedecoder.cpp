@@ -68,8 +68,14 @@ void checkSize(const std::string& fileName, const QSize& size)
     }
 }
 
-quint32 le32(const QByteArray& bytes, int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
-quint16 le16(const QByteArray& bytes, int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
+quint32 le32(const QByteArray& bytes, int at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+quint16 le16(const QByteArray& bytes, int at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
 
 // The file length a Windows bitmap's headers promise, where they tell it:
 // the offset of the pixels plus the rows of an uncompressed picture, or the
@@ -124,7 +130,11 @@ void checkBitmapLength(const std::string& fileName, const QString& path)
 // structure without holding the file in memory.
 class ByteStream {
 public:
-    explicit ByteStream(QIODevice& device) : m_device(device), m_block(std::make_unique<char[]>(kBlockBytes)) {}
+    explicit ByteStream(QIODevice& device)
+        : m_device(device)
+        , m_block(std::make_unique<char[]>(kBlockBytes))
+    {
+    }
 
     // The next byte, or -1 at the end of the file.
     int next()
@@ -353,7 +363,10 @@ QImage QImageDecoder::readImageOnce(const std::string& fileName)
     return g_decoded->picture;
 }
 
-DecodedImage QImageDecoder::decode(const std::string& fileName) { return fromImage(readImage(fileName)); }
+DecodedImage QImageDecoder::decode(const std::string& fileName)
+{
+    return fromImage(readImage(fileName));
+}
 
 DecodedImage QImageDecoder::fromImage(const QImage& image)
 {

@@ -28,7 +28,10 @@ constexpr char kBitmapName[] = "tmpimg.bmp";
 
 // The colour the bitmap file holds for a pixel of a 32-bit picture: it drops
 // alpha, so a fully transparent pixel is stored as white.
-inline QRgb asWritten(QRgb pixel) { return qAlpha(pixel) == 0 ? 0xffffffff : pixel | 0xff000000; }
+inline QRgb asWritten(QRgb pixel)
+{
+    return qAlpha(pixel) == 0 ? 0xffffffff : pixel | 0xff000000;
+}
 
 // The picture with 32-bit pixels whose colours are not premultiplied, so
 // that a half-transparent pixel keeps its own colour.
@@ -98,8 +101,8 @@ void writeBitmap(const QImage& picture, const QString& path)
     const std::uint32_t rowBytes = (std::uint32_t(width) * 3 + 3) & ~3u;
     const std::uint32_t pixelBytes = rowBytes * std::uint32_t(height);
     // Whole rows at a time, so that the file takes few writes.
-    const std::size_t chunkBytes =
-        std::max<std::size_t>(kHeaderBytes, std::min<std::size_t>(pixelBytes, 64 * 1024 / rowBytes * rowBytes + rowBytes));
+    const std::size_t chunkBytes = std::max<std::size_t>(
+        kHeaderBytes, std::min<std::size_t>(pixelBytes, 64 * 1024 / rowBytes * rowBytes + rowBytes));
     // One byte more for the last pixel's four-byte store.
     const auto chunk = std::make_unique_for_overwrite<char[]>(chunkBytes + 1);
     char* out = chunk.get();
@@ -174,7 +177,9 @@ TBitmapData dotsAsWritten(const QImage& picture)
 class WrittenLogoEncoder : public TssESCPOSPrintBitmap {
 public:
     WrittenLogoEncoder(std::shared_ptr<IImageDecoder> decoder, QImage picture, std::string fileName)
-        : TssESCPOSPrintBitmap(std::move(decoder)), m_picture(std::move(picture)), m_fileName(std::move(fileName))
+        : TssESCPOSPrintBitmap(std::move(decoder))
+        , m_picture(std::move(picture))
+        , m_fileName(std::move(fileName))
     {
     }
 
@@ -220,9 +225,8 @@ QString QtLogoSource::temporaryFolder()
     }
     // An interrupted program would otherwise leave the folder and a bitmap of
     // some megabytes behind: the static folder is removed only at a normal exit.
-    static const bool guarded = (platform::removeOnInterrupt(
-                                     folder.path(), QDir(folder.path()).filePath(QLatin1String(kBitmapName))),
-                                 true);
+    static const bool guarded =
+        (platform::removeOnInterrupt(folder.path(), QDir(folder.path()).filePath(QLatin1String(kBitmapName))), true);
     (void)guarded;
     return folder.path();
 }

@@ -14,10 +14,10 @@
 namespace tanko {
 
 struct ReceiptPreview {
-    std::string bytes;  // exactly what the printer would get, up to a failure
-    std::string error;  // the layout's failure message; empty when it printed
+    std::string bytes;               // exactly what the printer would get, up to a failure
+    std::string error;               // the layout's failure message; empty when it printed
     PaperProfile paper = kPaper58mm; // the paper the bytes were drawn on
-    QImage picture;     // the paper at one pixel per dot
+    QImage picture;                  // the paper at one pixel per dot
 };
 
 // Renders through renderReceipt, as the print button does, so the bytes are

@@ -14,8 +14,8 @@ inline constexpr std::string_view CRLF = "\r\n"sv;
 inline constexpr std::string_view Initialize = "\x1b\x40"sv;
 
 // ESC ! n : select print mode; every bit that is 0 switches its attribute off.
-inline constexpr std::string_view ModeNormal = "\x1b\x21\x00"sv;               // Font A, plain
-inline constexpr std::string_view ModeEmphasized = "\x1b\x21\x08"sv;           // bold
+inline constexpr std::string_view ModeNormal = "\x1b\x21\x00"sv;     // Font A, plain
+inline constexpr std::string_view ModeEmphasized = "\x1b\x21\x08"sv; // bold
 inline constexpr std::string_view ModeDoubleHeight = "\x1b\x21\x10"sv;
 inline constexpr std::string_view ModeFontBDoubleHeight = "\x1b\x21\x11"sv;
 inline constexpr std::string_view ModeEmphasizedDoubleHeight = "\x1b\x21\x18"sv;

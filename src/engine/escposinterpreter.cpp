@@ -18,10 +18,10 @@ constexpr std::uint8_t ESC = 0x1b;
 constexpr std::uint8_t FS = 0x1c;
 constexpr std::uint8_t GS = 0x1d;
 
-constexpr int kDefaultLineSpacing = 30;         // ESC 2: 3.75 mm at 8 dots per mm
-constexpr int kCutMargin = 6;                   // blank paper either side of the cut
-constexpr int kCutLine = 2;                     // rows the cut itself takes
-constexpr std::size_t kMaxItemsPerLine = 4096;  // the printer's line buffer is finite too
+constexpr int kDefaultLineSpacing = 30;        // ESC 2: 3.75 mm at 8 dots per mm
+constexpr int kCutMargin = 6;                  // blank paper either side of the cut
+constexpr int kCutLine = 2;                    // rows the cut itself takes
+constexpr std::size_t kMaxItemsPerLine = 4096; // the printer's line buffer is finite too
 
 struct Mode {
     bool fontB = false;
@@ -60,7 +60,10 @@ public:
 class Interpreter {
 public:
     Interpreter(std::string_view bytes, const PaperProfile& paper, PaperCanvas& canvas)
-        : m_in(bytes), m_paper(paper), m_width(paper.dots), m_canvas(canvas)
+        : m_in(bytes)
+        , m_paper(paper)
+        , m_width(paper.dots)
+        , m_canvas(canvas)
     {
     }
 
@@ -86,10 +89,18 @@ public:
                 ++m_pos;
                 tab();
                 break;
-            case ESC: escape(); break;
-            case GS: group(); break;
-            case FS: fontCommand(); break;
-            case DLE: realtime(); break;
+            case ESC:
+                escape();
+                break;
+            case GS:
+                group();
+                break;
+            case FS:
+                fontCommand();
+                break;
+            case DLE:
+                realtime();
+                break;
             default:
                 ++m_pos;
                 if (b >= 0x20)
@@ -112,10 +123,7 @@ private:
         return false;
     }
 
-    void skip(std::uint64_t n)
-    {
-        m_pos = m_in.size() - m_pos >= n ? m_pos + static_cast<std::size_t>(n) : m_in.size();
-    }
+    void skip(std::uint64_t n) { m_pos = m_in.size() - m_pos >= n ? m_pos + static_cast<std::size_t>(n) : m_in.size(); }
 
     void escape()
     {
@@ -140,7 +148,9 @@ private:
             skip(2);
             cut(0);
             return;
-        case '*': bitImage(); return;
+        case '*':
+            bitImage();
+            return;
         case 'D': // tab stops, NUL-terminated (at most 32)
             for (std::size_t k = 2; k < 35; ++k) {
                 if (m_pos + k >= m_in.size() || at(k) == 0) {
@@ -150,7 +160,9 @@ private:
             }
             skip(35);
             return;
-        case '&': userCharacters(); return;
+        case '&':
+            userCharacters();
+            return;
         case '(':
             if (have(5))
                 skip(5 + at(3) + 256u * at(4));
@@ -162,18 +174,45 @@ private:
             position(cmd == '$', at(2) + 256 * at(3));
             skip(4);
             return;
-        case 'c': skip(4); return;
-        case 'p': skip(5); return;
-        case 'W': skip(10); return;
-        case '!': case '-': case '3': case 'E': case 'G': case 'M': case ' ': case 'a': case 'J': case 'd':
-        case 'R': case 't': case 'U': case 'V': case '{': case '=': case 'T': case 'e': case 'r': case '%':
-        case '?': case 'u':
+        case 'c':
+            skip(4);
+            return;
+        case 'p':
+            skip(5);
+            return;
+        case 'W':
+            skip(10);
+            return;
+        case '!':
+        case '-':
+        case '3':
+        case 'E':
+        case 'G':
+        case 'M':
+        case ' ':
+        case 'a':
+        case 'J':
+        case 'd':
+        case 'R':
+        case 't':
+        case 'U':
+        case 'V':
+        case '{':
+        case '=':
+        case 'T':
+        case 'e':
+        case 'r':
+        case '%':
+        case '?':
+        case 'u':
             if (!have(3))
                 return;
             parameter(cmd, at(2));
             skip(3);
             return;
-        default: skip(2); return;
+        default:
+            skip(2);
+            return;
         }
     }
 
@@ -191,16 +230,28 @@ private:
             if (n <= 2 || (n >= 48 && n <= 50))
                 m_mode.underline = n % 48;
             break;
-        case '3': m_lineSpacing = n; break;
-        case 'E': m_mode.emphasized = n & 1; break;
-        case 'G': m_mode.doubleStrike = n & 1; break;
-        case 'M': m_mode.fontB = n & 1; break;
-        case ' ': m_mode.charSpacing = n; break;
+        case '3':
+            m_lineSpacing = n;
+            break;
+        case 'E':
+            m_mode.emphasized = n & 1;
+            break;
+        case 'G':
+            m_mode.doubleStrike = n & 1;
+            break;
+        case 'M':
+            m_mode.fontB = n & 1;
+            break;
+        case ' ':
+            m_mode.charSpacing = n;
+            break;
         case 'a':
             if (n <= 2 || (n >= 48 && n <= 50))
                 m_align = n % 48;
             break;
-        case 'J': printLine(n); break;
+        case 'J':
+            printLine(n);
+            break;
         case 'd':
             if (n == 0) {
                 if (!m_line.empty())
@@ -210,7 +261,8 @@ private:
             for (int k = 0; k < n && m_y < kMaxPreviewDots; ++k)
                 printLine(m_lineSpacing);
             break;
-        default: break; // accepted and ignored (code tables, rotation, panel keys, status...)
+        default:
+            break; // accepted and ignored (code tables, rotation, panel keys, status...)
         }
     }
 
@@ -270,18 +322,42 @@ private:
             return;
         case '8':
             if (have(7))
-                skip(7 + (std::uint64_t(at(3)) | std::uint64_t(at(4)) << 8 | std::uint64_t(at(5)) << 16 |
-                          std::uint64_t(at(6)) << 24));
+                skip(7
+                     + (std::uint64_t(at(3)) | std::uint64_t(at(4)) << 8 | std::uint64_t(at(5)) << 16
+                        | std::uint64_t(at(6)) << 24));
             return;
         case '*':
             if (have(4))
                 skip(4 + std::uint64_t(at(2)) * at(3) * 8);
             return;
-        case 'L': case 'W': case 'P': case '$': case '\\': skip(4); return;
-        case '^': skip(5); return;
-        case 'H': case 'f': case 'h': case 'w': case 'a': case 'b': case 'r': case 'I': case '/': case 'E':
-        case 'T': case 'Z': case 'j': skip(3); return;
-        default: skip(2); return;
+        case 'L':
+        case 'W':
+        case 'P':
+        case '$':
+        case '\\':
+            skip(4);
+            return;
+        case '^':
+            skip(5);
+            return;
+        case 'H':
+        case 'f':
+        case 'h':
+        case 'w':
+        case 'a':
+        case 'b':
+        case 'r':
+        case 'I':
+        case '/':
+        case 'E':
+        case 'T':
+        case 'Z':
+        case 'j':
+            skip(3);
+            return;
+        default:
+            skip(2);
+            return;
         }
     }
 
@@ -290,9 +366,19 @@ private:
         if (!have(2))
             return;
         switch (at(1)) {
-        case '!': case '-': case 'C': case 'W': skip(3); return;
-        case 'S': case 'p': skip(4); return;
-        case '2': skip(76); return;
+        case '!':
+        case '-':
+        case 'C':
+        case 'W':
+            skip(3);
+            return;
+        case 'S':
+        case 'p':
+            skip(4);
+            return;
+        case '2':
+            skip(76);
+            return;
         case '(':
             if (have(5))
                 skip(5 + at(3) + 256u * at(4));
@@ -309,7 +395,9 @@ private:
             }
             return;
         }
-        default: skip(2); return;
+        default:
+            skip(2);
+            return;
         }
     }
 
@@ -318,9 +406,16 @@ private:
         if (!have(2))
             return;
         switch (at(1)) {
-        case 0x04: case 0x05: skip(3); return;
-        case 0x14: skip(5); return;
-        default: skip(1); return;
+        case 0x04:
+        case 0x05:
+            skip(3);
+            return;
+        case 0x14:
+            skip(5);
+            return;
+        default:
+            skip(1);
+            return;
         }
     }
 

@@ -9,7 +9,6 @@ namespace {
 using K = FieldKind;
 constexpr const auto& kFields = kFormFieldTable;
 
-
 // The data file is read by position, so the table must be in line order.
 static_assert(std::ranges::all_of(kFields, [](const FormField& f) { return &f - kFields.data() == f.line - 1; }));
 

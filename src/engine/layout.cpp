@@ -16,14 +16,19 @@ std::string MakeNDigit_Custom(std::string_view Str, std::string_view Chr, std::u
     std::size_t left = 0;
     std::size_t right = 0;
     switch (InsJustifyPos) {
-    case insJustifyLeft: left = k; break;
-    case insJustifyRight: right = k; break;
+    case insJustifyLeft:
+        left = k;
+        break;
+    case insJustifyRight:
+        right = k;
+        break;
     case insJustify:
         // Copies go alternately right, left, right, ...: the odd one lands right.
         left = k / 2;
         right = k - left;
         break;
-    default: break;
+    default:
+        break;
     }
     std::string result;
     result.reserve(Str.size() + (left + right) * Chr.size());
@@ -35,7 +40,10 @@ std::string MakeNDigit_Custom(std::string_view Str, std::string_view Chr, std::u
     return result;
 }
 
-std::string Tambah_Spasi(std::uint8_t nDigit) { return std::string(nDigit, ' '); }
+std::string Tambah_Spasi(std::uint8_t nDigit)
+{
+    return std::string(nDigit, ' ');
+}
 
 std::string separatorLine(char c, std::int32_t jml_garis)
 {

@@ -17,7 +17,10 @@ inline constexpr std::uint8_t insJustify = 3;
 
 // Widths and counts reach the helpers as 8-bit values: a wider computed value
 // keeps only its low byte (300 -> 44, -1 -> 255).
-constexpr std::uint8_t low8(std::int64_t value) { return static_cast<std::uint8_t>(value & 0xff); }
+constexpr std::uint8_t low8(std::int64_t value)
+{
+    return static_cast<std::uint8_t>(value & 0xff);
+}
 
 // nNumber right-aligned in nDigit columns; never shortened.
 std::string MakeNDigit_Blank(std::string_view nNumber, std::uint8_t nDigit);

@@ -10,7 +10,8 @@ std::string MemoryPrinter::Document::bytes() const
     return all;
 }
 
-MemoryPrinter::MemoryPrinter(std::vector<std::string> names) : m_names(std::move(names))
+MemoryPrinter::MemoryPrinter(std::vector<std::string> names)
+    : m_names(std::move(names))
 {
 }
 

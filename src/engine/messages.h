@@ -9,16 +9,28 @@
 
 namespace tanko::msg {
 
-inline std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+inline std::string quoted(std::string_view name)
+{
+    return "\"" + std::string(name) + "\"";
+}
 
 // The channels' own checks.
-inline std::string noPrinterInstalled() { return "Tidak ada printer yang terpasang."; }
+inline std::string noPrinterInstalled()
+{
+    return "Tidak ada printer yang terpasang.";
+}
 inline std::string printerNotFound(std::string_view printer)
 {
     return "Printer " + quoted(printer) + " tidak ditemukan.";
 }
-inline std::string printerBusy() { return "Printer sedang mencetak."; }
-inline std::string printerNotPrinting() { return "Printer tidak sedang mencetak."; }
+inline std::string printerBusy()
+{
+    return "Printer sedang mencetak.";
+}
+inline std::string printerNotPrinting()
+{
+    return "Printer tidak sedang mencetak.";
+}
 inline std::string documentAlreadyFailed(std::string_view printer)
 {
     return "Dokumen untuk printer " + quoted(printer) + " sudah gagal; data berikutnya tidak dikirim.";
@@ -80,13 +92,28 @@ inline std::string jobForgotten(std::string_view spooler, long long job)
 }
 
 // Who cancelled a job.
-inline std::string cancelledByUser() { return "dibatalkan oleh pengguna"; }
-inline std::string cancelledByOperator() { return "dibatalkan oleh operator spooler"; }
-inline std::string cancelledAtPrinter() { return "dibatalkan di printer"; }
-inline std::string cancelledInSpooler() { return "dibatalkan di spooler"; }
+inline std::string cancelledByUser()
+{
+    return "dibatalkan oleh pengguna";
+}
+inline std::string cancelledByOperator()
+{
+    return "dibatalkan oleh operator spooler";
+}
+inline std::string cancelledAtPrinter()
+{
+    return "dibatalkan di printer";
+}
+inline std::string cancelledInSpooler()
+{
+    return "dibatalkan di spooler";
+}
 
 // What became of a job.
-inline std::string jobPrinted() { return "Struk tercetak."; }
+inline std::string jobPrinted()
+{
+    return "Struk tercetak.";
+}
 inline std::string jobWaiting(std::string_view reason)
 {
     return "Menunggu printer: " + (reason.empty() ? std::string() : std::string(reason) + "; ")
@@ -105,7 +132,10 @@ inline std::string jobUnknown(std::string_view reason)
     return "Tidak diketahui apakah struk tercetak" + (reason.empty() ? std::string() : ": " + std::string(reason))
            + ".";
 }
-inline std::string jobNotReported() { return "spooler tidak melaporkan hasil pekerjaan cetaknya"; }
+inline std::string jobNotReported()
+{
+    return "spooler tidak melaporkan hasil pekerjaan cetaknya";
+}
 
 // Settings and texts no receipt can be printed with.
 inline std::string feedSettingInvalid(long long lines, int most)

@@ -11,13 +11,13 @@ namespace tanko {
 
 // One character as the print modes of the moment make it.
 struct GlyphCell {
-    std::uint8_t code = 0;   // the byte as sent (code page 437)
-    CharacterCell cell{};    // of the selected font, single size
-    bool bold = false;       // emphasized or double-strike
+    std::uint8_t code = 0; // the byte as sent (code page 437)
+    CharacterCell cell{};  // of the selected font, single size
+    bool bold = false;     // emphasized or double-strike
     int widthMul = 1;
     int heightMul = 1;
-    int advance = 0;         // dots taken on the line: scaled width plus character spacing
-    bool reverse = false;    // white on black over the whole advance
+    int advance = 0;      // dots taken on the line: scaled width plus character spacing
+    bool reverse = false; // white on black over the whole advance
 
     constexpr int width() const { return cell.width * widthMul; }
     constexpr int height() const { return cell.height * heightMul; }

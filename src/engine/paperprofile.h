@@ -35,9 +35,15 @@ constexpr const PaperProfile& paperForLineLength(int jml_garis)
     return jml_garis <= kPaper58mm.columnsFontA() ? kPaper58mm : kPaper80mm;
 }
 
-constexpr int paperDotsForLineLength(int jml_garis) { return paperForLineLength(jml_garis).dots; }
+constexpr int paperDotsForLineLength(int jml_garis)
+{
+    return paperForLineLength(jml_garis).dots;
+}
 
 // A paper of any width with the printers' fonts (for previews of other widths).
-constexpr PaperProfile paperOfWidth(int dots) { return PaperProfile{dots / 8, dots}; }
+constexpr PaperProfile paperOfWidth(int dots)
+{
+    return PaperProfile{dots / 8, dots};
+}
 
 } // namespace tanko

@@ -21,7 +21,10 @@ std::string printableText(std::string text);
 // form reads through it.
 class PrintableForm : public IFormValues {
 public:
-    PrintableForm(const IFormValues& form) : m_form(form) {} // NOLINT(google-explicit-constructor)
+    PrintableForm(const IFormValues& form)
+        : m_form(form)
+    {
+    } // NOLINT(google-explicit-constructor)
 
     std::string text(std::string_view control) const override { return printableText(m_form.text(control)); }
     bool checked(std::string_view control) const override { return m_form.checked(control); }

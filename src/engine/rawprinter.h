@@ -29,7 +29,8 @@ public:
     };
 
     explicit PrinterError(const std::string& message, Cause cause = Cause::Other)
-        : std::runtime_error(message), m_cause(cause)
+        : std::runtime_error(message)
+        , m_cause(cause)
     {
     }
     Cause cause() const noexcept { return m_cause; }

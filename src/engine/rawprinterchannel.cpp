@@ -159,7 +159,8 @@ bool RawPrinterChannel::ensureListed()
 
 int RawPrinterChannel::find(std::string_view name) const
 {
-    const auto it = std::find_if(m_names.begin(), m_names.end(), [&](const std::string& n) { return sameName(n, name); });
+    const auto it =
+        std::find_if(m_names.begin(), m_names.end(), [&](const std::string& n) { return sameName(n, name); });
     return it == m_names.end() ? -1 : static_cast<int>(it - m_names.begin());
 }
 

@@ -1,16 +1,16 @@
 #include "gui/cetakstruk.h"
 
+#include "core/logo.h"
+#include "core/printreceipt.h"
+#include "core/qimagedecoder.h"
+#include "core/receiptpreview.h"
+#include "engine/layout.h"
 #include "gui/dialogs.h"
 #include "gui/errorguard.h"
 #include "gui/icons.h"
 #include "gui/jobfollower.h"
 #include "gui/livepreview.h"
 #include "gui/messages.h"
-#include "engine/layout.h"
-#include "core/logo.h"
-#include "core/printreceipt.h"
-#include "core/qimagedecoder.h"
-#include "core/receiptpreview.h"
 #include "receipts/models.h"
 
 #include <QCheckBox>
@@ -20,8 +20,8 @@
 #include <QRadioButton>
 
 #include <optional>
-#include <stdexcept>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -75,11 +75,15 @@ void selectPrinter(IRawPrinter& printer, int comboIndex, const std::string& comb
 
 ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState& state, ChooserDesign design,
                              QWidget* parent)
-    : QDialog(parent), m_host(std::move(host)), m_printer(printer), m_state(state), m_design(std::move(design))
+    : QDialog(parent)
+    , m_host(std::move(host))
+    , m_printer(printer)
+    , m_state(state)
+    , m_design(std::move(design))
 {
     setWindowTitle(m_design.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowSystemMenuHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowSystemMenuHint);
     setModal(true);
 
     m_logo = builtInLogo();
@@ -127,7 +131,6 @@ ChooserWindow::ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState&
     bbtnCetak->setIconSize(QSize(32, 32));
     connect(bbtnCetak, &QPushButton::clicked, this,
             [this] { guarded(this, [this] { withAddPrinterHint(m_printer, [this] { bbtnCetakClick(); }); }); });
-
 
     lbHasilCetak = newMessageLabel(this, QStringLiteral("lbHasilCetak"));
     lbHasilCetak->setGeometry(328, 344, 185, 190);

@@ -56,8 +56,7 @@ public:
     const QImage& logoPicture() const { return m_logo; }
 
 protected:
-    ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState& state, ChooserDesign design,
-                  QWidget* parent);
+    ChooserWindow(ChooserHost host, IRawPrinter& printer, PrintState& state, ChooserDesign design, QWidget* parent);
     void FormCreate();
     void showEvent(QShowEvent* event) override;
     virtual void noModelChosen() {}
@@ -80,14 +79,14 @@ private:
     IRawPrinter& m_printer;
     PrintState& m_state;
     ChooserDesign m_design;
-    QImage m_logo; // the picture a receipt prints as its logo
+    QImage m_logo;           // the picture a receipt prints as its logo
     std::size_t m_shown = 0; // the model in the picture
     JobFollower* m_follower = nullptr;
 
     QLabel* Image1 = nullptr;
     LivePreview* preview = nullptr; // the picture area
     QCheckBox* cbxCetakLogo = nullptr;
-    QLabel* lbLogoWarning = nullptr; // shown while the logo is wider than the paper
+    QLabel* lbLogoWarning = nullptr;      // shown while the logo is wider than the paper
     std::vector<QRadioButton*> rbtnModel; // rbtnModelA, rbtnModelB, ...
     QPushButton* bbtnCetak = nullptr;
     QLabel* lbHasilCetak = nullptr; // what became of the last receipt printed

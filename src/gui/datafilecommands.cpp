@@ -10,7 +10,9 @@
 namespace tanko {
 
 DataFileCommands::DataFileCommands(QWidget& window, IFormEditor& form, const QString& dataFolder)
-    : m_window(window), m_form(form), m_dataFolder(dataFolder)
+    : m_window(window)
+    , m_form(form)
+    , m_dataFolder(dataFolder)
 {
 }
 

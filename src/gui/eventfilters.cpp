@@ -12,7 +12,9 @@ namespace {
 class GestureFilter : public QObject {
 public:
     GestureFilter(QObject* watched, Gesture gesture, std::function<void()> handler)
-        : QObject(watched), m_gesture(gesture), m_handler(std::move(handler))
+        : QObject(watched)
+        , m_gesture(gesture)
+        , m_handler(std::move(handler))
     {
     }
 
@@ -45,7 +47,9 @@ private:
 class EnterKeyFilter : public QObject {
 public:
     EnterKeyFilter(QWidget* watched, std::function<void()> handler)
-        : QObject(watched), m_watched(watched), m_handler(std::move(handler))
+        : QObject(watched)
+        , m_watched(watched)
+        , m_handler(std::move(handler))
     {
     }
 
@@ -67,7 +71,11 @@ private:
 
 class TypedKeyFilter : public QObject {
 public:
-    TypedKeyFilter(QObject* watched, void (*keyPress)(QChar&)) : QObject(watched), m_keyPress(keyPress) {}
+    TypedKeyFilter(QObject* watched, void (*keyPress)(QChar&))
+        : QObject(watched)
+        , m_keyPress(keyPress)
+    {
+    }
 
     bool eventFilter(QObject*, QEvent* event) override
     {

@@ -15,7 +15,12 @@ namespace tanko {
 
 GradeTablePopup::GradeTablePopup(QWidget& window, QTableWidget& grid, QTabWidget& pages, Page format1, Page format2,
                                  const QString& dataFolder)
-    : m_window(window), m_grid(grid), m_pages(pages), m_format1(format1), m_format2(format2), m_dataFolder(dataFolder)
+    : m_window(window)
+    , m_grid(grid)
+    , m_pages(pages)
+    , m_format1(format1)
+    , m_format2(format2)
+    , m_dataFolder(dataFolder)
 {
 }
 
@@ -29,8 +34,7 @@ void GradeTablePopup::showFor(const Page& page)
         setGradeCells(m_grid, cells);
     // Placed and focused even when the file could not be read, so that the
     // operator can still pick from the cells as they are.
-    m_grid.move(m_pages.x() + page.gradeIcon->x() - m_grid.width() + 28,
-                m_pages.y() + page.anchorButton->y() + 20);
+    m_grid.move(m_pages.x() + page.gradeIcon->x() - m_grid.width() + 28, m_pages.y() + page.anchorButton->y() + 20);
     m_grid.raise();
     m_grid.setFocus(Qt::OtherFocusReason);
     if (!loaded) {

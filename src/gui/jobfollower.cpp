@@ -5,7 +5,8 @@
 
 namespace tanko {
 
-JobFollower::JobFollower(QObject* parent) : QObject(parent)
+JobFollower::JobFollower(QObject* parent)
+    : QObject(parent)
 {
 }
 

@@ -22,7 +22,9 @@ constexpr int kErrorHeight = 60;
 constexpr int kGap = 4;
 } // namespace
 
-LivePreview::LivePreview(QSize area, QWidget* parent) : QWidget(parent), m_area(area)
+LivePreview::LivePreview(QSize area, QWidget* parent)
+    : QWidget(parent)
+    , m_area(area)
 {
     resize(area);
     m_picture = new QLabel(this);

@@ -2,8 +2,8 @@
 #include "tanko/version.h"
 
 #include "core/amounts.h"
-#include "core/datetime.h"
 #include "core/datafile.h"
+#include "core/datetime.h"
 #include "core/settingkeys.h"
 #include "gui/datafilecommands.h"
 #include "gui/dialogs.h"
@@ -36,11 +36,11 @@ using namespace tanko;
 TFormMain::TFormMain(IRawPrinter& printer, const QString& dataFolder, const RegionalSettings& regional,
                      std::function<QDateTime()> clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_printer(printer),
-      m_dataFolder(dataFolder),
-      m_regional(regional),
-      m_clock(std::move(clock))
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_printer(printer)
+    , m_dataFolder(dataFolder)
+    , m_regional(regional)
+    , m_clock(std::move(clock))
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("TANKO"));
@@ -48,13 +48,13 @@ TFormMain::TFormMain(IRawPrinter& printer, const QString& dataFolder, const Regi
     createMainControls(*this, m_ui);
     m_dataFile = std::make_unique<DataFileCommands>(*this, *this, m_dataFolder);
     createMenu();
-    m_gradeTable = std::make_unique<GradeTablePopup>(
-        *this, *m_ui.StringGrid1, *m_ui.PageControl1,
-        GradeTablePopup::Page{m_ui.tabFormat1, m_ui.bbtnf1jenisbbm, m_ui.imgf1Grade, m_ui.edf1jenisbbm,
-                              m_ui.edf1hargaperliter},
-        GradeTablePopup::Page{m_ui.tabFormat2, m_ui.bbtnf2jenisbbm, m_ui.imgf2Grade, m_ui.edf2jenisbbm,
-                              m_ui.edf2hargaperliter},
-        m_dataFolder);
+    m_gradeTable =
+        std::make_unique<GradeTablePopup>(*this, *m_ui.StringGrid1, *m_ui.PageControl1,
+                                          GradeTablePopup::Page{m_ui.tabFormat1, m_ui.bbtnf1jenisbbm, m_ui.imgf1Grade,
+                                                                m_ui.edf1jenisbbm, m_ui.edf1hargaperliter},
+                                          GradeTablePopup::Page{m_ui.tabFormat2, m_ui.bbtnf2jenisbbm, m_ui.imgf2Grade,
+                                                                m_ui.edf2jenisbbm, m_ui.edf2hargaperliter},
+                                          m_dataFolder);
     FormCreate();
     placeCaptions(m_ui);
     setTabOrders(m_ui);
@@ -139,9 +139,9 @@ void TFormMain::createMenu()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (const Item& item : items) {
-        QAction* action = item.caption ? PopupMenu1->addAction(item.icon ? item.icon() : QIcon(),
-                                                               QString::fromLatin1(item.caption))
-                                       : PopupMenu1->addSeparator();
+        QAction* action =
+            item.caption ? PopupMenu1->addAction(item.icon ? item.icon() : QIcon(), QString::fromLatin1(item.caption))
+                         : PopupMenu1->addSeparator();
         action->setObjectName(QLatin1String(item.name));
         if (item.command)
             connect(action, &QAction::triggered, this, item.command);

@@ -124,9 +124,9 @@ private:
     bool m_shownOnce = false;
 
     tanko::MainControls m_ui;
-    tanko::KeptValues m_kept; // values set that the controls cannot show as they are
+    tanko::KeptValues m_kept;    // values set that the controls cannot show as they are
     QMenu* PopupMenu1 = nullptr; // bbtnMenu, or a right click outside the edits
-    QString m_logoFolder; // where the logo browser found the logo last
+    QString m_logoFolder;        // where the logo browser found the logo last
     std::unique_ptr<tanko::DataFileCommands> m_dataFile;
     std::unique_ptr<tanko::GradeTablePopup> m_gradeTable;
 };

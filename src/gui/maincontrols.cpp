@@ -140,11 +140,12 @@ const LabelSpec kSetingLabels[] = {
 // whole.
 class TypingLengthValidator : public QValidator {
 public:
-    TypingLengthValidator(int maxLength, QObject* parent) : QValidator(parent), m_max(maxLength) {}
-    State validate(QString& input, int&) const override
+    TypingLengthValidator(int maxLength, QObject* parent)
+        : QValidator(parent)
+        , m_max(maxLength)
     {
-        return isTypedSetting(input, m_max) ? Acceptable : Invalid;
     }
+    State validate(QString& input, int&) const override { return isTypedSetting(input, m_max) ? Acceptable : Invalid; }
 
 private:
     int m_max;
@@ -163,7 +164,6 @@ void fitToWidth(QWidget* label, int available)
         label->adjustSize();
     }
 }
-
 
 // The field table's entry for a control of the window; the window's own
 // tables must agree with it.

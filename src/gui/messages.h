@@ -22,18 +22,48 @@ void styleAsError(QLabel& label, const QString& moreStyle = {});
 namespace msg {
 
 // The boxes' titles and texts.
-inline QString warningTitle() { return QStringLiteral("Peringatan"); }
-inline QString informationTitle() { return QStringLiteral("Informasi"); }
-inline QString confirmationTitle() { return QStringLiteral("Konfirmasi.."); }
-inline QString errorTitle() { return QStringLiteral("Error"); }
-inline QString chooseAModel() { return QStringLiteral("Silahkan pilih mode yang sesuai.."); }
-inline QString dataSaved() { return QStringLiteral("Data telah disimpan"); }
-inline QString replaceExistingFile() { return QStringLiteral("File sudah ada, akan ditindih?"); }
-inline QString unknownFailure() { return QStringLiteral("Kesalahan yang tidak dikenal."); }
-inline QString saveAsCaption() { return QStringLiteral("Simpan data dengan nama.."); }
+inline QString warningTitle()
+{
+    return QStringLiteral("Peringatan");
+}
+inline QString informationTitle()
+{
+    return QStringLiteral("Informasi");
+}
+inline QString confirmationTitle()
+{
+    return QStringLiteral("Konfirmasi..");
+}
+inline QString errorTitle()
+{
+    return QStringLiteral("Error");
+}
+inline QString chooseAModel()
+{
+    return QStringLiteral("Silahkan pilih mode yang sesuai..");
+}
+inline QString dataSaved()
+{
+    return QStringLiteral("Data telah disimpan");
+}
+inline QString replaceExistingFile()
+{
+    return QStringLiteral("File sudah ada, akan ditindih?");
+}
+inline QString unknownFailure()
+{
+    return QStringLiteral("Kesalahan yang tidak dikenal.");
+}
+inline QString saveAsCaption()
+{
+    return QStringLiteral("Simpan data dengan nama..");
+}
 
 // The chooser's line on the last receipt.
-inline QString receiptPrinting() { return QStringLiteral("Struk sedang dicetak..."); }
+inline QString receiptPrinting()
+{
+    return QStringLiteral("Struk sedang dicetak...");
+}
 inline QString receiptLeftInQueue(const QString& lastState)
 {
     QString text = QStringLiteral("Struk masih dalam antrean printer; program tidak lagi memantaunya.");
@@ -42,8 +72,14 @@ inline QString receiptLeftInQueue(const QString& lastState)
     return text;
 }
 
-inline QString previewToolTip() { return QStringLiteral("Klik untuk melihat struk dalam ukuran penuh"); }
-inline QString browseToolTip() { return QStringLiteral("Double Click untuk Browse"); }
+inline QString previewToolTip()
+{
+    return QStringLiteral("Klik untuk melihat struk dalam ukuran penuh");
+}
+inline QString browseToolTip()
+{
+    return QStringLiteral("Double Click untuk Browse");
+}
 
 } // namespace msg
 

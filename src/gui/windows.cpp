@@ -11,7 +11,8 @@ ChooserHost hostOf(TFormMain& main)
 
 TankoWindows::TankoWindows(IRawPrinter& printer, const QString& dataFolder, const RegionalSettings& regional,
                            std::function<QDateTime()> clock)
-    : FormMain(printer, dataFolder, regional, std::move(clock)), m_printer(printer)
+    : FormMain(printer, dataFolder, regional, std::move(clock))
+    , m_printer(printer)
 {
     FormMain.setPrintCommand([this] { bbtnCetakClick(); });
 }

@@ -4,8 +4,8 @@
 // opens the chooser of the page on show.
 #pragma once
 
-#include "gui/main.h"
 #include "gui/cetakstruk.h"
+#include "gui/main.h"
 
 #include <memory>
 

@@ -30,8 +30,8 @@ constexpr Option kOptions[] = {
      "the receipt layout: `F1-A` to `F1-H` (Format 1), `F2-A` to `F2-D` (Format 2, in the order the Format 2 "
      "chooser offers them)",
      ""},
-    {"logo", 0, "FILE", true, "print the logo first: *FILE*, else the logo named in the data file, else the built-in logo",
-     ""},
+    {"logo", 0, "FILE", true,
+     "print the logo first: *FILE*, else the logo named in the data file, else the built-in logo", ""},
     {"printer", 0, "NAME", false, "print to this printer instead of the one named in the data file", ""},
     {"output", 0, "FILE", false, "write the receipt's bytes to *FILE* instead of printing (`-` is standard output)",
      "A device or FIFO is written straight into; a file is replaced whole or not at all. A symbolic link that "
@@ -59,9 +59,8 @@ constexpr ExitStatus kStatuses[] = {
      "the receipt failed part-way (what was sent before the failure is still printed or written, and the error "
      "goes to standard error), or the spooler could not be asked (not running, or no answer in the time "
      "`--spooler-timeout` gives, {TIMEOUT} seconds by default; also for `--list-printers`)"},
-    {kUsage,
-     "usage error, unreadable data file or logo, or a setting that no receipt can be printed with, such as a "
-     "Format 2 spacing that is not a number: nothing printed"},
+    {kUsage, "usage error, unreadable data file or logo, or a setting that no receipt can be printed with, such as a "
+             "Format 2 spacing that is not a number: nothing printed"},
     {kNotPrinted,
      "with `--wait`: the job was not seen to finish in that time: it is still queued (the printer is stopped or "
      "does not answer), the spooler aborted or cancelled it, or the spooler no longer knows it (a queue deleted "

@@ -2,17 +2,17 @@
 // for scripting, batch printing and checking receipts.
 #include "core/datafile.h"
 #include "core/datafolder.h"
-#include "spooler/systemprinter.h"
-#include "engine/layout.h"
 #include "core/logo.h"
 #include "core/outputfile.h"
-#include "core/preview.h"
-#include "core/printreceipt.h"
 #include "core/platform/filenames.h"
 #include "core/platform/outputtarget.h"
+#include "core/preview.h"
+#include "core/printreceipt.h"
 #include "core/qimagedecoder.h"
+#include "engine/layout.h"
 #include "programs/strukusage.h"
 #include "receipts/models.h"
+#include "spooler/systemprinter.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -75,8 +75,11 @@ std::string terminalText(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead & 0xe0) == 0xc0 ? 2 : (lead & 0xf0) == 0xe0 ? 3
-                           : (lead & 0xf8) == 0xf0 ? 4 : 0;
+        std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xe0) == 0xc0 ? 2
+                             : (lead & 0xf0) == 0xe0 ? 3
+                             : (lead & 0xf8) == 0xf0 ? 4
+                                                     : 0;
         char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
@@ -86,7 +89,8 @@ std::string terminalText(std::string_view text)
             }
             code = (code << 6) | (next & 0x3f);
         }
-        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        const bool overlong =
+            (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
         const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
         if (length == 0 || overlong || control || code > 0x10ffff || (code >= 0xd800 && code < 0xe000)) {
             char hex[5];
@@ -225,7 +229,8 @@ Options parse(const QStringList& arguments)
         o.output = argumentOf(value("output"));
     o.preview = argumentOf(value("preview"));
     if (given("wait"))
-        o.waitSeconds = value("wait") == kBare ? tanko::struk::kDefaultWaitSeconds : secondsOf(value("wait"), "--wait=");
+        o.waitSeconds =
+            value("wait") == kBare ? tanko::struk::kDefaultWaitSeconds : secondsOf(value("wait"), "--wait=");
     if (given("spooler-timeout"))
         o.spoolerSeconds = secondsOf(value("spooler-timeout"), "--spooler-timeout");
 
@@ -302,7 +307,10 @@ tanko::ReceiptRenderer findLayout(const std::string& id)
 {
     if (const tanko::ReceiptModel* model = tanko::findReceiptModel(id))
         return model->render;
-    throw UsageError{"unknown model " + id + " (F1-A ... F1-H, F2-A ... F2-D; only the layouts that exist)"};
+    const auto f1 = tanko::format1Models();
+    const auto f2 = tanko::format2Models();
+    throw UsageError{"unknown model " + id + " (" + f1.front().id + " ... " + f1.back().id + ", " + f2.front().id
+                     + " ... " + f2.back().id + "; only the layouts that exist)"};
 }
 
 bool writeStandardOutput(const std::string& bytes, std::string& error)
@@ -442,8 +450,8 @@ int run(const Options& o)
         report(failure);
     if (status == kOk && o.waitSeconds) {
         if (const auto job = spooler ? spooler->lastJob() : nullptr) {
-            const tanko::JobOutcome outcome = job->waitUntil(
-                std::chrono::steady_clock::now() + std::chrono::seconds(*o.waitSeconds), {});
+            const tanko::JobOutcome outcome =
+                job->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(*o.waitSeconds), {});
             if (outcome.state != tanko::JobOutcome::State::Printed) {
                 report(outcome.message());
                 status = kNotPrinted;

@@ -2,10 +2,10 @@
 // window (the two choosers are made when first opened), event loop.
 #include "core/datafolder.h"
 #include "core/regional.h"
-#include "tanko/version.h"
 #include "gui/errorguard.h"
 #include "gui/windows.h"
 #include "spooler/systemprinter.h"
+#include "tanko/version.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -33,8 +33,7 @@ int main(int argc, char** argv)
     // file's printer name, and printing asks the scheduler again).
     tanko::SystemPrinter printer({}, std::chrono::seconds(1));
 #endif
-    tanko::TankoWindows windows(printer, data.path, regional,
-                                [] { return QDateTime::currentDateTime(); });
+    tanko::TankoWindows windows(printer, data.path, regional, [] { return QDateTime::currentDateTime(); });
 #ifndef _WIN32
     printer.setTimeLimit(tanko::SystemPrinter::kDefaultTimeLimit);
 #endif

@@ -3,13 +3,13 @@
 #include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace tanko {
 
 namespace {
-
-constexpr std::size_t kFormat1Count = 8;
 
 constexpr std::array kModels = {
     ReceiptModel{"F1-A", "Struk Model A", &format1::CetakModelA, &format1::renderModelA},
@@ -26,13 +26,26 @@ constexpr std::array kModels = {
     ReceiptModel{"F2-D", "Struk Model D", &format2::CetakFormat2D, &format2::renderFormat2D},
 };
 
+// Format 1's rows come first; their ids start with "F1-".
+constexpr std::size_t kFormat1Count = std::size_t(
+    std::ranges::count_if(kModels, [](const ReceiptModel& m) { return std::string_view(m.id).starts_with("F1-"); }));
+
 } // namespace
 
-std::span<const ReceiptModel> receiptModels() { return kModels; }
+std::span<const ReceiptModel> receiptModels()
+{
+    return kModels;
+}
 
-std::span<const ReceiptModel> format1Models() { return receiptModels().first(kFormat1Count); }
+std::span<const ReceiptModel> format1Models()
+{
+    return receiptModels().first(kFormat1Count);
+}
 
-std::span<const ReceiptModel> format2Models() { return receiptModels().subspan(kFormat1Count); }
+std::span<const ReceiptModel> format2Models()
+{
+    return receiptModels().subspan(kFormat1Count);
+}
 
 const ReceiptModel* findReceiptModel(std::string_view id)
 {

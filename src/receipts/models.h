@@ -11,8 +11,8 @@ namespace tanko {
 
 // A layout as the choosers and the command line offer it.
 struct ReceiptModel {
-    const char* id;      // name on the command line, e.g. "F1-A"
-    const char* caption; // radio button caption, e.g. "Struk Model A"
+    const char* id;         // name on the command line, e.g. "F1-A"
+    const char* caption;    // radio button caption, e.g. "Struk Model A"
     ReceiptRoutine print;   // renders and prints at once
     ReceiptRenderer render; // the receipt, without printing it
 };

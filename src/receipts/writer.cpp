@@ -6,9 +6,15 @@
 
 namespace tanko {
 
-void ReceiptWriter::send(std::string_view bytes) { m_receipt.add(std::string(bytes)); }
+void ReceiptWriter::send(std::string_view bytes)
+{
+    m_receipt.add(std::string(bytes));
+}
 
-void ReceiptWriter::endLine() { send(escpos::CRLF); }
+void ReceiptWriter::endLine()
+{
+    send(escpos::CRLF);
+}
 
 void ReceiptWriter::line(std::string_view text)
 {
@@ -36,7 +42,10 @@ void ReceiptWriter::lineInMode(std::string_view mode, const std::function<std::s
     endLine();
 }
 
-void ReceiptWriter::separator(char c) { send(separatorLine(c, m_in.state.jml_garis)); }
+void ReceiptWriter::separator(char c)
+{
+    send(separatorLine(c, m_in.state.jml_garis));
+}
 
 Receipt renderReceipt(const ReceiptInput& in, const std::function<void(ReceiptWriter&)>& body)
 {

@@ -14,7 +14,11 @@ namespace tanko {
 
 class ReceiptWriter {
 public:
-    ReceiptWriter(const ReceiptInput& in, Receipt& receipt) : m_in(in), m_receipt(receipt) {}
+    ReceiptWriter(const ReceiptInput& in, Receipt& receipt)
+        : m_in(in)
+        , m_receipt(receipt)
+    {
+    }
 
     // The form's values, read at the moment a row is built.
     std::string text(std::string_view control) const { return m_in.form.text(control); }

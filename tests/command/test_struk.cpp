@@ -166,7 +166,8 @@ TEST_F(StrukCommand, LogoComesFirst)
     EXPECT_EQ(testrig::escaped(r.out), testrig::escaped(logo + joined(expected::modelBRows())));
 
     // Without a file: the data file's logo line, else the built-in logo.
-    const Result named = run({"--model", "F1-B", "--logo", "--output", "-", dataFile({{51, path("dot.png").toStdString()}})});
+    const Result named =
+        run({"--model", "F1-B", "--logo", "--output", "-", dataFile({{51, path("dot.png").toStdString()}})});
     EXPECT_EQ(named.out.substr(0, logo.size()), logo);
     const Result builtIn = run({"--model", "F1-B", "--logo", "--output", "-", dataFile()});
     EXPECT_EQ(builtIn.status, 0) << builtIn.err;
@@ -411,7 +412,8 @@ TEST_F(StrukCommand, TextsFromTheDataFileCarryNoPrinterCommands)
     const std::string drawer = std::string("SPBU\x1bp\x00\x19\xfa", 9);
     const std::string settings = std::string("\x1d(E\x03\x00\x01IN", 8);
     for (const char* model : {"F1-B", "F1-H", "F2-A"}) {
-        const Result r = run({"--model", model, "--output", "-", dataFile({{2, drawer}, {3, settings}, {24, drawer}, {37, settings}})});
+        const Result r = run(
+            {"--model", model, "--output", "-", dataFile({{2, drawer}, {3, settings}, {24, drawer}, {37, settings}})});
         EXPECT_EQ(r.status, 0) << model << ": " << r.err;
         EXPECT_EQ(r.out.find("\x1bp"), std::string::npos) << model << ": " << testrig::escaped(r.out);
         EXPECT_EQ(r.out.find('\x1d'), std::string::npos) << model << ": " << testrig::escaped(r.out);
@@ -542,8 +544,8 @@ TEST_F(StrukCommand, FileNamesReachTheFileSystemByteForByte)
     }
 
     // A missing or unreadable file is named as given.
-    const Result missing = run({"--model", "F1-B", "--logo=" + folder + "none \xe9.png", "--output", "-",
-                                folder + "Struk \xe9\xff.tko"});
+    const Result missing =
+        run({"--model", "F1-B", "--logo=" + folder + "none \xe9.png", "--output", "-", folder + "Struk \xe9\xff.tko"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("none \\xe9.png: No such file or directory"), std::string::npos) << missing.err;
     ASSERT_EQ(::mkfifo((folder + "pipe \xe9.tko").c_str(), 0600), 0);
@@ -556,7 +558,8 @@ TEST_F(StrukCommand, FileNamesReachTheFileSystemByteForByte)
 TEST_F(StrukCommand, MessagesEscapeControlBytesFromFiles)
 {
     // The logo file named in the data file is echoed when it cannot be read.
-    const Result r = run({"--model", "F1-B", "--logo", "--output", "-", dataFile({{51, "/none/\x1b]0;owned\x07\x1b[2J.png"}})});
+    const Result r =
+        run({"--model", "F1-B", "--logo", "--output", "-", dataFile({{51, "/none/\x1b]0;owned\x07\x1b[2J.png"}})});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("/none/\\x1b]0;owned\\x07\\x1b[2J.png"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
@@ -724,12 +727,12 @@ TEST_F(StrukCommand, OutputRefusesAnotherUsersLinkInASharedFolder)
         const char* refused; // the link the message names; null when followed
     };
     const Case cases[] = {
-        {"shared/victim.bin", "victim", kOther, "shared/victim.bin"},   // an existing file of root's
-        {"shared/planted.bin", "planted", kOther, "shared/planted.bin"}, // a file root would create
-        {"shared/mine.bin", "mine", 0, nullptr},                         // the operator's own link
+        {"shared/victim.bin", "victim", kOther, "shared/victim.bin"},      // an existing file of root's
+        {"shared/planted.bin", "planted", kOther, "shared/planted.bin"},   // a file root would create
+        {"shared/mine.bin", "mine", 0, nullptr},                           // the operator's own link
         {"shared/chain.bin", "shared/victim.bin", 0, "shared/victim.bin"}, // own link to another's
-        {"theirs/owner.bin", "owners", kOther, nullptr},                 // the folder owner's link
-        {"elsewhere.bin", "elsewhere", kOther, nullptr},                 // not a shared folder
+        {"theirs/owner.bin", "owners", kOther, nullptr},                   // the folder owner's link
+        {"elsewhere.bin", "elsewhere", kOther, nullptr},                   // not a shared folder
     };
     for (const Case& c : cases) {
         const std::string at = link(c.link, path(c.target), c.owner);
@@ -741,7 +744,8 @@ TEST_F(StrukCommand, OutputRefusesAnotherUsersLinkInASharedFolder)
         } else {
             EXPECT_EQ(r.status, 1) << c.link;
             EXPECT_NE(r.err.find(path(c.refused).toStdString() + ": is a symbolic link of another user"),
-                      std::string::npos) << c.link << ": " << r.err;
+                      std::string::npos)
+                << c.link << ": " << r.err;
             EXPECT_NE(r.err.find("not followed"), std::string::npos) << c.link << ": " << r.err;
         }
         struct stat st {};
@@ -797,12 +801,13 @@ TEST_F(StrukCommand, HelpManualPageAndReadmeAgree)
     const std::string manual = readAll(QStringLiteral(TANKO_SOURCE_DIR "/packaging/tanko-struk.1.in"));
     EXPECT_EQ(between(manual, ".SH SYNOPSIS\n", ".SH "), struk::manualSynopsis()) << "packaging/tanko-struk.1.in";
     EXPECT_EQ(between(manual, ".SH OPTIONS\n", ".SH "), struk::manualOptions()) << "packaging/tanko-struk.1.in";
-    EXPECT_EQ(between(manual, ".SH EXIT STATUS\n", ".SH "), struk::manualExitStatus())
-        << "packaging/tanko-struk.1.in";
+    EXPECT_EQ(between(manual, ".SH EXIT STATUS\n", ".SH "), struk::manualExitStatus()) << "packaging/tanko-struk.1.in";
 
     const std::string readme = readAll(QStringLiteral(TANKO_SOURCE_DIR "/README.md"));
-    EXPECT_EQ(between(readme, "<!-- tanko-struk usage: made from src/programs/strukusage.cpp", "<!-- end of tanko-struk usage -->"),
-              struk::readmeUsage()) << "README.md";
+    EXPECT_EQ(between(readme, "<!-- tanko-struk usage: made from src/programs/strukusage.cpp",
+                      "<!-- end of tanko-struk usage -->"),
+              struk::readmeUsage())
+        << "README.md";
 
     // The synopsis, written by hand, names every option; status 2 is the one
     // for a setting that no receipt can be printed with.

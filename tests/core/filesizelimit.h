@@ -43,6 +43,6 @@ private:
 #endif
 
 // Skips the rest of a test where the limit cannot be set.
-#define TANKO_REQUIRE_FILE_SIZE_LIMIT(limit)                                                                  \
-    if (!(limit).active())                                                                                     \
+#define TANKO_REQUIRE_FILE_SIZE_LIMIT(limit)                                                                           \
+    if (!(limit).active())                                                                                             \
     GTEST_SKIP() << "no limit on file sizes here"

@@ -98,12 +98,12 @@ TEST_P(TotalUnderLocale, Examples)
         {"12", "8900", "106.800"},
         {"11,8", "9400", "110.920"},
         {"2", "10.500", "21.000"},
-        {"0,5", "1", "1"},  // half away from zero
+        {"0,5", "1", "1"}, // half away from zero
         {"-0,5", "1", "-1"},
         {"0,4", "1", "0"},
         {"0,49999999", "1", "1"}, // read as single precision: exactly 0.5
-        {" 1,5", "2", "3"},      // leading blanks are allowed
-        {"1,5 ", "2", "0"},      // nothing may follow
+        {" 1,5", "2", "3"},       // leading blanks are allowed
+        {"1,5 ", "2", "0"},       // nothing may follow
         {"1E2", "3", "300"},
         {"+2", "3", "6"},
         {"abc", "8.900", "0"},
@@ -117,11 +117,10 @@ TEST_P(TotalUnderLocale, Examples)
         {"2", " 7", "14"},
         {"2", "-1.000", "-2.000"},
         {"10000", "1.234.567", "12.345.670.000"}, // beyond 32 bits still groups
-        {"2", "3000000000", "0"},             // price outside 32 bits
+        {"2", "3000000000", "0"},                 // price outside 32 bits
     };
     for (const TotalCase& c : cases)
-        EXPECT_EQ(totalText(QString::fromUtf8(c.litres), QString::fromUtf8(c.price), rs()),
-                  QString::fromUtf8(c.total))
+        EXPECT_EQ(totalText(QString::fromUtf8(c.litres), QString::fromUtf8(c.price), rs()), QString::fromUtf8(c.total))
             << "litres \"" << c.litres << "\", price \"" << c.price << "\"";
 }
 
@@ -132,15 +131,12 @@ TEST_P(TotalUnderLocale, ChangeReadsDotGroupingOnly)
         const char* cash;
         const char* change;
     } cases[] = {
-        {"109.915", "100.000", "-9.915"},
-        {"109.915", "150.000", "40.085"},
+        {"109.915", "100.000", "-9.915"},   {"109.915", "150.000", "40.085"},
         {"109.915", "150,000", "-109.915"}, // comma grouping is not read here
-        {"abc", "1.000", "1.000"},
-        {"0", "0", "0"},
+        {"abc", "1.000", "1.000"},          {"0", "0", "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(changeText(QString::fromUtf8(c.total), QString::fromUtf8(c.cash)),
-                  QString::fromUtf8(c.change))
+        EXPECT_EQ(changeText(QString::fromUtf8(c.total), QString::fromUtf8(c.cash)), QString::fromUtf8(c.change))
             << c.total << " / " << c.cash;
 }
 

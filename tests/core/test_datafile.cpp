@@ -13,7 +13,6 @@
 #include <set>
 #include <vector>
 
-
 using namespace tanko;
 
 namespace {
@@ -75,8 +74,8 @@ TEST(DataFileFormat, SerializesInTableOrderWithCrLf)
     EXPECT_EQ(lines[22], "FORMAT2");
     EXPECT_EQ(lines[26], "--------");
     EXPECT_EQ(lines[40], "SETING");
-    EXPECT_EQ(lines[43], "1");  // line 44 is a check box
-    EXPECT_EQ(lines[48], "0");  // line 49
+    EXPECT_EQ(lines[43], "1");   // line 44 is a check box
+    EXPECT_EQ(lines[48], "0");   // line 49
     EXPECT_EQ(lines[54], "v55"); // the printer box by its text
     EXPECT_EQ(encodeDataLines({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
 }
@@ -137,11 +136,11 @@ TEST(DataFileFormat, AppliesByLineNumberOnly)
 {
     FormTable form = distinctForm();
     std::vector<std::string> lines(50, "x");
-    lines[0] = "not a marker";      // markers are never checked
-    lines[43] = "1 ";              // line 44: check boxes need exactly "1"
-    lines[47] = "true";            // line 48
-    lines[48] = "1";               // line 49
-    lines[42] = "123";             // line 43 longer than typing allows
+    lines[0] = "not a marker"; // markers are never checked
+    lines[43] = "1 ";          // line 44: check boxes need exactly "1"
+    lines[47] = "true";        // line 48
+    lines[48] = "1";           // line 49
+    lines[42] = "123";         // line 43 longer than typing allows
     applyDataLines(lines, form);
 
     EXPECT_EQ(form.text("edf1spbunomor"), "x");

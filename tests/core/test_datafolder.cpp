@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace tanko;
 
 namespace {
@@ -93,13 +92,14 @@ TEST_F(DataFolderTest, WritableFolders)
     EXPECT_FALSE(isWritableFolder(file.fileName())) << "a file is no folder";
 
     // A folder without write permission; root is not held back by one.
-    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                          QFile::ReadOther | QFile::ExeOther;
+    const auto readOnly =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(program(), readOnly));
     const bool writable = isWritableFolder(program());
     QFile::setPermissions(program(), readOnly | QFile::WriteOwner);
     if (!testfs::permissionsApply())
-        GTEST_SKIP() << "permission bits do not hold this process back (root, or Windows); run as an ordinary user to check that case";
+        GTEST_SKIP() << "permission bits do not hold this process back (root, or Windows); run as an ordinary user to "
+                        "check that case";
     EXPECT_FALSE(writable);
 }
 
@@ -108,7 +108,10 @@ namespace {
 // Sets an environment variable (nullptr: unsets it) until the end of scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    ScopedEnv(const char* name, const char* value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
     {
         if (value)
             qputenv(name, value);
@@ -211,8 +214,8 @@ TEST_F(DataFolderTest, BareDataFileNames)
         QString expected;
     } cases[] = {
         {"defdata.str", QDir(data).filePath(QStringLiteral("defdata.str"))}, // bare, not in the current folder
-        {"here.tko", QStringLiteral("here.tko")},                             // bare, in the current folder
-        {"./defdata.str", QStringLiteral("./defdata.str")},                   // a folder part: as given
+        {"here.tko", QStringLiteral("here.tko")},                            // bare, in the current folder
+        {"./defdata.str", QStringLiteral("./defdata.str")},                  // a folder part: as given
         {"/tmp/x/defdata.str", QStringLiteral("/tmp/x/defdata.str")},
         {"-", QStringLiteral("-")},
         {"", QString()},

@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 
-
 using namespace tanko;
 
 namespace {
@@ -96,7 +95,7 @@ QByteArray gifStripes(int width, int height, const QByteArray& comment = {})
     };
     le16(width);
     le16(height);
-    out.append("\x81\x00\x00", 3);                             // a global table of four colours
+    out.append("\x81\x00\x00", 3); // a global table of four colours
     out.append("\x00\x00\x00\xff\xff\xff\x00\x00\x00\x00\x00\x00", 12);
     if (!comment.isEmpty())
         out += "\x21\xfe" + QByteArray(1, char(comment.size())) + comment + QByteArray(1, '\0');
@@ -150,8 +149,7 @@ TEST(QImageDecoder, PngAndBmpGivePixelsTopRowFirst)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QImage image(3, 2, QImage::Format_ARGB32);
-    const std::vector<std::uint32_t> colours = {0xff000000, 0xffff0000, 0xff00ff00,
-                                                0xff0000ff, 0x80123456, 0x00ffffff};
+    const std::vector<std::uint32_t> colours = {0xff000000, 0xffff0000, 0xff00ff00, 0xff0000ff, 0x80123456, 0x00ffffff};
     for (int i = 0; i < 6; ++i)
         image.setPixel(i % 3, i / 3, colours[std::size_t(i)]);
 
@@ -174,7 +172,11 @@ TEST(QImageDecoder, PngAndBmpGivePixelsTopRowFirst)
 // Restores Qt's allocation limit, which is process-wide.
 class AllocationLimit {
 public:
-    explicit AllocationLimit(int mib) : m_old(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(mib); }
+    explicit AllocationLimit(int mib)
+        : m_old(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(mib);
+    }
     ~AllocationLimit() { QImageReader::setAllocationLimit(m_old); }
 
 private:

@@ -27,7 +27,10 @@ TEST(FileNames, BytesComeBackAsTheyWere)
         {"a four-byte character whose second half is U+DC80", "\xf0\x90\x82\x80", true},
         {"Latin-1", "Struk \xe9.tko", false},
         {"a cut sequence", "a\xe5\x8f", false},
-        {"an overlong slash", "a\xc0\xaf" "b", false},
+        {"an overlong slash",
+         "a\xc0\xaf"
+         "b",
+         false},
         {"a surrogate in UTF-8", "\xed\xb2\x80", false},
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
         {"a lone continuation byte and 0xff", "\x80\xff", false},

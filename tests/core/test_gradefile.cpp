@@ -1,5 +1,5 @@
-#include "core/gradefile.h"
 #include "core/filesizelimit.h"
+#include "core/gradefile.h"
 #include "support/special_files.h"
 
 #include <QDir>
@@ -71,8 +71,8 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 TEST(GradeFile, WritesNonEmptyCellsInColumnOrder)
 {
     GradeCells cells = designGradeCells();
-    cells[1][1].clear();                    // emptied by the operator: not written
-    cells[7][0] = QStringLiteral("Solar");  // below the design rows
+    cells[1][1].clear();                   // emptied by the operator: not written
+    cells[7][0] = QStringLiteral("Solar"); // below the design rows
     cells[9][1] = QStringLiteral("6.800");
 
     const QByteArray bytes = encodeGradeFile(cells);
@@ -171,7 +171,8 @@ TEST(GradeFile, ReadingOverTheCells)
     };
     const Case cases[] = {
         {"named cells only", gridDocument(twoCells), {{{0, 1}, "8.000"}, {{6, 0}, "Solar"}}},
-        {"content option in any case", gridDocument(twoCells, R"(version="3")", R"(content="tRUE")"),
+        {"content option in any case",
+         gridDocument(twoCells, R"(version="3")", R"(content="tRUE")"),
          {{{0, 1}, "8.000"}, {{6, 0}, "Solar"}}},
         {"content option false", gridDocument(twoCells, R"(version="3")", R"(content="False")"), {}},
         {"content option missing", gridDocument(twoCells, R"(version="3")", ""), {}},
@@ -191,7 +192,8 @@ TEST(GradeFile, ReadingOverTheCells)
                       R"(<cell6 column="1" row="9" text="last"/></cells>)"),
          {{{9, 1}, "last"}}},
         {"a cell without text empties it",
-         gridDocument(R"(<cells cellcount="1"><cell1 column="0" row="2"/></cells>)"), {{{2, 0}, ""}}},
+         gridDocument(R"(<cells cellcount="1"><cell1 column="0" row="2"/></cells>)"),
+         {{{2, 0}, ""}}},
         {"misspelt numbers are other elements",
          gridDocument(R"(<cells cellcount="2"><cell01 column="0" row="0" text="x"/><cell column="0" row="1" text="y"/>)"
                       R"(<cellar column="0" row="2" text="z"/></cells>)"),
@@ -220,13 +222,15 @@ TEST(GradeFile, RefusedDocumentsLeaveTheCells)
     const Case cases[] = {
         {"no version", gridDocument(cell, R"(versi="3")"), "Not a valid grid file"},
         {"version not a number", gridDocument(cell, R"(version="three")"), "Not a valid grid file"},
-        {"another root", R"(<SETTINGS><grid version="3"><saveoptions content="True"/><content>)" + cell
-                             + "</content></grid></SETTINGS>",
+        {"another root",
+         R"(<SETTINGS><grid version="3"><saveoptions content="True"/><content>)" + cell
+             + "</content></grid></SETTINGS>",
          "Not a valid grid file"},
         {"empty file", "", {}},
         {"cut off", gridDocument(cell).left(120), {}},
         {"not XML", "Pertalite;7.800\r\n", {}},
-        {"undeclared entity", gridDocument(R"(<cells cellcount="1"><cell1 column="0" row="0" text="&x;"/></cells>)"),
+        {"undeclared entity",
+         gridDocument(R"(<cells cellcount="1"><cell1 column="0" row="0" text="&x;"/></cells>)"),
          {}},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #include "core/logo.h"
-#include "support/escaped.h"
 #include "core/qimagedecoder.h"
 #include "core/qtlogosource.h"
+#include "support/escaped.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -184,8 +184,9 @@ TEST(QtLogoSource, EncodesExactlyWhatTheBitmapFileHolds)
         {"16 bits", pattern(50, 30, QImage::Format_RGB16)},
         {"grayscale", pattern(41, 26, QImage::Format_Grayscale8)},
         {"indexed, 200 colours", indexed(45, 30, manyGreys)},
-        {"indexed, 5 colours", indexed(45, 30, {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(126, 126, 126),
-                                                qRgb(127, 127, 127), qRgb(255, 0, 0)})},
+        {"indexed, 5 colours",
+         indexed(45, 30,
+                 {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(126, 126, 126), qRgb(127, 127, 127), qRgb(255, 0, 0)})},
         {"indexed, a transparent colour", indexed(45, 30, {qRgba(0, 0, 0, 0), qRgb(0, 0, 0), qRgba(200, 0, 0, 100)})},
         {"built-in logo, 1 bit", builtInLogo()},
         {"1 x 1 black", black1x1},

@@ -24,7 +24,10 @@ const std::string CRLF = "\r\n";
 
 using tanko::testing::escaped;
 
-bool black(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
+bool black(const QImage& img, int x, int y)
+{
+    return qGray(img.pixel(x, y)) < 128;
+}
 
 struct Ink {
     int count = 0;

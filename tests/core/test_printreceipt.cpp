@@ -1,12 +1,12 @@
 #include "core/printreceipt.h"
 
 #include "core/datafile.h"
-#include "engine/layout.h"
-#include "engine/memoryprinter.h"
-#include "engine/receiptframe.h"
 #include "core/qimagedecoder.h"
 #include "core/qtlogosource.h"
 #include "core/receiptpreview.h"
+#include "engine/layout.h"
+#include "engine/memoryprinter.h"
+#include "engine/receiptframe.h"
 #include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
 #include "support/escaped.h"
@@ -24,9 +24,9 @@ using tanko::testing::escaped;
 TEST(PrintReceipt, FindsEveryOfferedLayoutById)
 {
     const std::pair<const char*, ReceiptRoutine> expected[] = {
-        {"F1-A", &format1::CetakModelA},   {"F1-B", &format1::CetakModelB}, {"F1-C", &format1::CetakModelC},
-        {"F1-D", &format1::CetakModelD},   {"F1-E", &format1::CetakModelE}, {"F1-F", &format1::CetakModelF},
-        {"F1-G", &format1::CetakModelG},   {"F1-H", &format1::CetakModelH}, {"F2-A", &format2::CetakFormat2B},
+        {"F1-A", &format1::CetakModelA},   {"F1-B", &format1::CetakModelB},  {"F1-C", &format1::CetakModelC},
+        {"F1-D", &format1::CetakModelD},   {"F1-E", &format1::CetakModelE},  {"F1-F", &format1::CetakModelF},
+        {"F1-G", &format1::CetakModelG},   {"F1-H", &format1::CetakModelH},  {"F2-A", &format2::CetakFormat2B},
         {"F2-B", &format2::CetakFormat2C}, {"F2-C", &format2::CetakFormat2}, {"F2-D", &format2::CetakFormat2D},
     };
     ASSERT_EQ(receiptModels().size(), std::size(expected));
@@ -66,13 +66,13 @@ TEST(PrintReceipt, LogoGoesThroughTheBitmapAndTheDecoder)
 
     MemoryPrinter printer;
     std::string written;
-    printReceipt({&format1::CetakModelB, form, printer, state, dot,
-                  [&](const std::string& name) { written = name; }});
+    printReceipt({&format1::CetakModelB, form, printer, state, dot, [&](const std::string& name) { written = name; }});
     ASSERT_EQ(printer.documents().size(), 1u);
     const auto& chunks = printer.documents().back().chunks;
     ASSERT_GE(chunks.size(), 2u);
     EXPECT_EQ(chunks[0], "\x1b\x40");
-    EXPECT_EQ(escaped(chunks[1]), escaped(std::string("\x1b\x33\x18\x1b\x2a\x21\x01\x00\x80\x00\x00\r\n\x1b\x33\x1e", 16)));
+    EXPECT_EQ(escaped(chunks[1]),
+              escaped(std::string("\x1b\x33\x18\x1b\x2a\x21\x01\x00\x80\x00\x00\r\n\x1b\x33\x1e", 16)));
     EXPECT_EQ(printer.lastBytes(), chunks[0] + chunks[1] + plain.lastBytes());
     EXPECT_EQ(QFileInfo(QString::fromStdString(written)).fileName(), QStringLiteral("tmpimg.bmp"));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(written)));

@@ -16,8 +16,7 @@ constexpr std::uint32_t kWhite = 0xffffffff;
 
 using tanko::testing::hexEscaped;
 
-#define EXPECT_BYTES(actual, expected) \
-    EXPECT_EQ(hexEscaped(actual), hexEscaped(expected))
+#define EXPECT_BYTES(actual, expected) EXPECT_EQ(hexEscaped(actual), hexEscaped(expected))
 
 DecodedImage picture(int width, int height, std::uint32_t fill = kWhite)
 {
@@ -26,7 +25,10 @@ DecodedImage picture(int width, int height, std::uint32_t fill = kWhite)
 
 class FakeDecoder : public IImageDecoder {
 public:
-    explicit FakeDecoder(DecodedImage image) : m_image(std::move(image)) {}
+    explicit FakeDecoder(DecodedImage image)
+        : m_image(std::move(image))
+    {
+    }
     DecodedImage decode(const std::string& fileName) override
     {
         if (fileName != "logo.png")
@@ -107,8 +109,8 @@ TEST(EncoderBytes, SmallPictures)
         {"24 rows make one stripe", picture(1, 24, kBlack),
          start + bytes({0x1b, 0x2a, 0x21, 1, 0, 0xff, 0xff, 0xff}) + crlf + end},
         {"25th row opens a second stripe using its top bit only", picture(1, 25, kBlack),
-         start + bytes({0x1b, 0x2a, 0x21, 1, 0, 0xff, 0xff, 0xff}) + crlf
-             + bytes({0x1b, 0x2a, 0x21, 1, 0, 0x80, 0, 0}) + crlf + end},
+         start + bytes({0x1b, 0x2a, 0x21, 1, 0, 0xff, 0xff, 0xff}) + crlf + bytes({0x1b, 0x2a, 0x21, 1, 0, 0x80, 0, 0})
+             + crlf + end},
         {"width 0 still sends its stripes", picture(0, 30),
          start + bytes({0x1b, 0x2a, 0x21, 0, 0}) + crlf + bytes({0x1b, 0x2a, 0x21, 0, 0}) + crlf + end},
     };

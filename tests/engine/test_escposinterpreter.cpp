@@ -29,7 +29,10 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-void PrintTo(const Rect& r, std::ostream* os) { *os << '{' << r.x << ", " << r.y << ", " << r.w << ", " << r.h << '}'; }
+void PrintTo(const Rect& r, std::ostream* os)
+{
+    *os << '{' << r.x << ", " << r.y << ", " << r.w << ", " << r.h << '}';
+}
 
 struct PlacedGlyph {
     int x, y;
@@ -294,8 +297,8 @@ TEST(EscPosInterpreter, BitImageColumns)
 
 TEST(EscPosInterpreter, CutsBelowWhatIsPrinted)
 {
-    for (const std::string& cut : {GS + "V\x42\0"s, GS + "V\x41\0"s, GS + "V\0"s, GS + "V1", GS + "Va\0"s, ESC + "i",
-                                   ESC + "m"}) {
+    for (const std::string& cut :
+         {GS + "V\x42\0"s, GS + "V\x41\0"s, GS + "V\0"s, GS + "V1", GS + "Va\0"s, ESC + "i", ESC + "m"}) {
         // The unfinished line prints first.
         const Printed p = print("A" + CRLF + "B" + cut);
         ASSERT_EQ(p.canvas.cuts.size(), 1u) << escaped(cut);
@@ -345,9 +348,21 @@ TEST(EscPosInterpreter, NonPrintingSequencesConsumeTheirParameters)
 TEST(EscPosInterpreter, MalformedAndTruncatedStreamsNeverFail)
 {
     // Every command start cut short at each of its bytes.
-    const std::string starts[] = {ESC + "*\x21\x05", ESC + "*", ESC + "!", ESC + "$\x01", ESC + "D\x01\x02",
-                                  ESC + "&\x03\x20", GS + "v0\0\x10\0\x10"s, GS + "V\x42", GS + "k\x04" + "12",
-                                  GS + "8L\x10", "\x1cq\x02\x01\0"s, ESC, GS, "\x1c", "\x10"};
+    const std::string starts[] = {ESC + "*\x21\x05",
+                                  ESC + "*",
+                                  ESC + "!",
+                                  ESC + "$\x01",
+                                  ESC + "D\x01\x02",
+                                  ESC + "&\x03\x20",
+                                  GS + "v0\0\x10\0\x10"s,
+                                  GS + "V\x42",
+                                  GS + "k\x04" + "12",
+                                  GS + "8L\x10",
+                                  "\x1cq\x02\x01\0"s,
+                                  ESC,
+                                  GS,
+                                  "\x1c",
+                                  "\x10"};
     for (const std::string& s : starts)
         for (std::size_t n = 0; n <= s.size(); ++n) {
             const Printed p = print(s.substr(0, n));
@@ -377,8 +392,12 @@ TEST(EscPosInterpreter, RunawayFeedsStopAtTheLongestPaper)
     std::string manyFeeds;
     for (int i = 0; i < 2000; ++i)
         manyFeeds += ESC + "d\xff";
-    const std::string cases[] = {ESC + "*\x21\xff\xff", GS + "v0\0\xff\xff\xff\xff"s, GS + "8L\xff\xff\xff\xff",
-                                 std::string(200000, '\n'), manyFeeds, ESC + "3\xff" + std::string(1000, 'X'),
+    const std::string cases[] = {ESC + "*\x21\xff\xff",
+                                 GS + "v0\0\xff\xff\xff\xff"s,
+                                 GS + "8L\xff\xff\xff\xff",
+                                 std::string(200000, '\n'),
+                                 manyFeeds,
+                                 ESC + "3\xff" + std::string(1000, 'X'),
                                  std::string(20000, '\x10') + ESC + "J\xff"};
     for (const std::string& bytes : cases) {
         const Printed p = print(bytes);

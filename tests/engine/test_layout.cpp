@@ -5,7 +5,10 @@
 using namespace tanko;
 
 namespace {
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
+std::string blanks(std::size_t n)
+{
+    return std::string(n, ' ');
+}
 } // namespace
 
 struct PadCase {
@@ -59,12 +62,22 @@ TEST(Conversions, TolerantAndStrict)
         std::int32_t value;
     };
     const Case cases[] = {
-        {"0", true, 0},           {"32", true, 32},       {"-1", true, -1},
-        {"+7", true, 7},          {"007", true, 7},       {"2147483647", true, 2147483647},
+        {"0", true, 0},
+        {"32", true, 32},
+        {"-1", true, -1},
+        {"+7", true, 7},
+        {"007", true, 7},
+        {"2147483647", true, 2147483647},
         {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0}, {"", false, 0},         {"-", false, 0},
-        {"e", false, 0},          {"1 ", false, 0},       {" 1", false, 0},
-        {"1.5", false, 0},        {"3a", false, 0},       {"99999999999999999999", false, 0},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"e", false, 0},
+        {"1 ", false, 0},
+        {" 1", false, 0},
+        {"1.5", false, 0},
+        {"3a", false, 0},
+        {"99999999999999999999", false, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TryStrToInt(c.text), c.value) << c.text;

@@ -14,7 +14,7 @@ using tanko::testing::escaped;
 
 namespace {
 
-const std::string kDrawerPulse("\x1bp\x00\x19\xfa", 5);   // ESC p 0 25 250
+const std::string kDrawerPulse("\x1bp\x00\x19\xfa", 5);     // ESC p 0 25 250
 const std::string kSettingsMode("\x1d(E\x03\x00\x01IN", 8); // GS ( E: enter the user settings mode
 
 // A layout in miniature: its own mode commands around a text from the form.
@@ -27,7 +27,10 @@ Receipt renderAddress(const ReceiptInput& in)
     });
 }
 
-void printAddress(ReceiptContext& ctx) { printRendered(ctx, &renderAddress); }
+void printAddress(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderAddress);
+}
 
 struct FrameRun {
     MemoryPrinter printer;
@@ -53,7 +56,11 @@ TEST(PrintableText, ControlBytesBecomeBlanksAndHighBytesStay)
     const std::pair<std::string, std::string> cases[] = {
         {"SPBU" + kDrawerPulse, "SPBU p  \xfa"},
         {kSettingsMode, " (E   IN"},
-        {std::string("a\x00" "b\tc\rd\ne\x7f" "f\x1f", 12), "a b c d e f "},
+        {std::string("a\x00"
+                     "b\tc\rd\ne\x7f"
+                     "f\x1f",
+                     12),
+         "a b c d e f "},
         {"\xc4\xcd \x80\xff Jl. Sudirman \xe2\x82\xac", "\xc4\xcd \x80\xff Jl. Sudirman \xe2\x82\xac"},
         {"", ""},
     };
@@ -142,9 +149,9 @@ TEST(ReceiptFrame, TextsBeyond64KiBAreRefusedBeforeTheDocument)
 
     const struct {
         const char* what;
-        std::size_t keterangan3;   // bytes in "edf1keterangan3"
-        std::size_t keterangan2;   // bytes in "edf1keterangan2"
-        const char* longest;       // named in the refusal; nullptr: printed
+        std::size_t keterangan3; // bytes in "edf1keterangan3"
+        std::size_t keterangan2; // bytes in "edf1keterangan2"
+        const char* longest;     // named in the refusal; nullptr: printed
     } cases[] = {
         {"exactly the bound", kMaxReceiptTextBytes - others, 0, nullptr},
         {"one byte more", kMaxReceiptTextBytes - others + 1, 0, "edf1keterangan3 (baris 22 file data)"},

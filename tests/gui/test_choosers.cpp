@@ -3,15 +3,15 @@
 // private scheduler runs, into its capture printers.
 #include "windows_fixture.h"
 
-#include "gui/jobfollower.h"
-#include "gui/windows.h"
-#include "spooler/systemprinter.h"
 #include "core/logo.h"
 #include "core/printreceipt.h"
 #include "core/qtlogosource.h"
-#include "receipts/models.h"
+#include "gui/jobfollower.h"
+#include "gui/windows.h"
 #include "receipts/format1/format1.h"
 #include "receipts/format2/format2.h"
+#include "receipts/models.h"
+#include "spooler/systemprinter.h"
 #include "support/expected_receipts.h"
 #include "support/rig.h"
 
@@ -291,7 +291,10 @@ TEST_F(ChooserTest, NoPrinterAtAllSaysHowToAddOne)
     // No printer in the spooler: the spooler's words, then the spooler's own
     // word on adding a receipt printer, in both choosers.
     struct PrinterlessSpooler : MemoryPrinter {
-        PrinterlessSpooler() : MemoryPrinter(std::vector<std::string>{}) {}
+        PrinterlessSpooler()
+            : MemoryPrinter(std::vector<std::string>{})
+        {
+        }
         std::string addPrinterHint() const override { return "Tambahkan printer di sini:\r\n    cara SPOOLER"; }
     } none;
     TankoWindows& w = start(none);

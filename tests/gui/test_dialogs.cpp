@@ -12,18 +12,18 @@ TEST(RealDialogs, BoxesShowTheirTextsAsWrittenAndAnswerWithTheButtonPressed)
 {
     RealDialogs real;
     const QString text = QStringLiteral("<b>Printer</b> <img src=\"/dev/zero\">");
-    const QString opened = inModalWindow(
-        [&] { dialogs::showMessage(nullptr, QMessageBox::Warning, "someBox", "Judul", text, "rincian"); },
-        [&](QWidget& shown) {
-            auto* box = qobject_cast<QMessageBox*>(&shown);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->windowTitle(), "Judul");
-            EXPECT_EQ(box->text(), text);
-            EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            EXPECT_EQ(box->icon(), QMessageBox::Warning);
-            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-            EXPECT_EQ(box->detailedText(), "rincian");
-        });
+    const QString opened =
+        inModalWindow([&] { dialogs::showMessage(nullptr, QMessageBox::Warning, "someBox", "Judul", text, "rincian"); },
+                      [&](QWidget& shown) {
+                          auto* box = qobject_cast<QMessageBox*>(&shown);
+                          ASSERT_NE(box, nullptr);
+                          EXPECT_EQ(box->windowTitle(), "Judul");
+                          EXPECT_EQ(box->text(), text);
+                          EXPECT_EQ(box->textFormat(), Qt::PlainText);
+                          EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                          EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+                          EXPECT_EQ(box->detailedText(), "rincian");
+                      });
     EXPECT_EQ(opened, "someBox");
 
     struct Case {
@@ -54,21 +54,21 @@ TEST(RealDialogs, FileDialogsOpenWhereAskedAndCompleteTheName)
                                        .filters = {"TANKO Data (*.tko)"},
                                        .defaultSuffix = "tko"};
     QString chosen;
-    const QString opened = inModalWindow([&] { chosen = dialogs::askSaveFileName(nullptr, request); },
-                                         [&](QWidget& shown) {
-                                             auto* dialog = qobject_cast<QFileDialog*>(&shown);
-                                             ASSERT_NE(dialog, nullptr);
-                                             EXPECT_EQ(dialog->windowTitle(), request.caption);
-                                             EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
-                                             EXPECT_EQ(dialog->nameFilters(), request.filters);
-                                             EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-                                             // The commands ask before replacing a file.
-                                             EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-                                             EXPECT_EQ(dialog->selectedFiles(),
-                                                       QStringList{dir.filePath("datatanko.tko")});
-                                             dialog->selectFile(dir.filePath("salinan"));
-                                             QMetaObject::invokeMethod(dialog, "accept");
-                                         });
+    const QString opened =
+        inModalWindow([&] { chosen = dialogs::askSaveFileName(nullptr, request); },
+                      [&](QWidget& shown) {
+                          auto* dialog = qobject_cast<QFileDialog*>(&shown);
+                          ASSERT_NE(dialog, nullptr);
+                          EXPECT_EQ(dialog->windowTitle(), request.caption);
+                          EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+                          EXPECT_EQ(dialog->nameFilters(), request.filters);
+                          EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+                          // The commands ask before replacing a file.
+                          EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+                          EXPECT_EQ(dialog->selectedFiles(), QStringList{dir.filePath("datatanko.tko")});
+                          dialog->selectFile(dir.filePath("salinan"));
+                          QMetaObject::invokeMethod(dialog, "accept");
+                      });
     EXPECT_EQ(opened, "SaveDialog1");
     EXPECT_EQ(chosen, dir.filePath("salinan.tko"));
 

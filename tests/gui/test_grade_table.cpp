@@ -1,6 +1,6 @@
+#include "core/filesizelimit.h"
 #include "core/gradefile.h"
 #include "gui/gradetable.h"
-#include "core/filesizelimit.h"
 #include "gui/test_main_support.h"
 
 #include <QElapsedTimer>
@@ -99,10 +99,8 @@ TEST_F(GradeTableTest, PickingFillsThePageInUse)
         QPoint at;
     };
     const Case cases[] = {
-        {"Format 1", "tabFormat1", "edf1liter", "edf1jenisbbm", "edf1hargaperliter", "edf1total",
-         {317, 267}},
-        {"Format 2", "tabFormat2", "edf2liter", "edf2jenisbbm", "edf2hargaperliter", "edf2total",
-         {317, 299}},
+        {"Format 1", "tabFormat1", "edf1liter", "edf1jenisbbm", "edf1hargaperliter", "edf1total", {317, 267}},
+        {"Format 2", "tabFormat2", "edf2liter", "edf2jenisbbm", "edf2hargaperliter", "edf2total", {317, 299}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -216,7 +214,7 @@ TEST_F(GradeTableTest, UnreadableFilesLeaveTheCellsAndStillOfferThem)
     noVersion.replace(R"(version="3")", "");
     struct Case {
         const char* what;
-        QByteArray file; // empty: no file
+        QByteArray file;     // empty: no file
         const char* message; // nullptr: the XML reader's message
     };
     const Case cases[] = {

@@ -1,12 +1,11 @@
-#include "gui/test_main_support.h"
 #include "core/filesizelimit.h"
+#include "gui/test_main_support.h"
 #include "support/special_files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
-
 
 using namespace tanko;
 
@@ -88,24 +87,35 @@ TEST_F(MainWindowTest, OddFilesApplyByLineNumber)
     const Case cases[] = {
         {"50 lines: later controls keep their start-up state",
          dataFileWith({{50, "JUDUL"}}, 50),
-         {{"edf2title", "JUDUL"}, {"edImgLogo", ""}, {"edSpasiFormat2", "e"},
-          {"edf2keterangan2", "edf2keterangan2"}, {"cbxPrinter", "Kasir"}},
+         {{"edf2title", "JUDUL"},
+          {"edImgLogo", ""},
+          {"edSpasiFormat2", "e"},
+          {"edf2keterangan2", "edf2keterangan2"},
+          {"cbxPrinter", "Kasir"}},
          {{"cbxAutoCut", false}}},
-        {"LF only", dataFileWith({{2, "SPBU LF"}, {61, "1"}}, 61, "\n"),
+        {"LF only",
+         dataFileWith({{2, "SPBU LF"}, {61, "1"}}, 61, "\n"),
          {{"edf1spbunomor", "SPBU LF"}, {"edf1alamat1", "JL.RAYA GLAMES NO.379"}},
          {{"cbxGarisSamaDengan", true}}},
-        {"CR only", dataFileWith({{2, "SPBU CR"}, {59, "1"}}, 61, "\r"),
+        {"CR only",
+         dataFileWith({{2, "SPBU CR"}, {59, "1"}}, 61, "\r"),
          {{"edf1spbunomor", "SPBU CR"}, {"edf2keterangan3", ""}},
          {{"cbxAutoCut", true}}},
-        {"no end on the last line", dataFileWith({{61, "1"}}).chopped(2),
-         {{"edf1spbunomor", "SPBU.54.631.08"}}, {{"cbxGarisSamaDengan", true}}},
-        {"check lines need exactly 1", dataFileWith({{44, "1 "}, {48, "true"}, {49, "0"}, {52, "1"}}),
+        {"no end on the last line",
+         dataFileWith({{61, "1"}}).chopped(2),
+         {{"edf1spbunomor", "SPBU.54.631.08"}},
+         {{"cbxGarisSamaDengan", true}}},
+        {"check lines need exactly 1",
+         dataFileWith({{44, "1 "}, {48, "true"}, {49, "0"}, {52, "1"}}),
          {},
          {{"cbxbariskosong_tanggaljam", false}, {"cbxCetakTebalAlamat1", false}, {"cbxBoldTitleF2", true}}},
         {"line 43 longer than typing allows", dataFileWith({{43, "123"}}), {{"edJmlGaris", "123"}}, {}},
-        {"lines past 61 are ignored", dataFileWith({{61, "1"}}, 70),
-         {{"edf2keterangan3", ""}}, {{"cbxGarisSamaDengan", true}}},
-        {"empty file", QByteArray(),
+        {"lines past 61 are ignored",
+         dataFileWith({{61, "1"}}, 70),
+         {{"edf2keterangan3", ""}},
+         {{"cbxGarisSamaDengan", true}}},
+        {"empty file",
+         QByteArray(),
          {{"edf1spbunomor", "edf1spbunomor"}, {"edJmlGaris", "ed"}, {"edf1alamat1b", ""}, {"cbxPrinter", "Kasir"}},
          {{"cbxbariskosong_tanggaljam", false}}},
     };

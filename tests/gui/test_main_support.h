@@ -4,15 +4,15 @@
 #pragma once
 
 #include "core/datafile.h"
+#include "engine/memoryprinter.h"
 #include "gui/dialogs.h"
 #include "gui/main.h"
-#include "engine/memoryprinter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -72,8 +72,8 @@ inline std::string describe(const std::vector<Shown>& shown)
 {
     std::string out;
     for (const Shown& m : shown)
-        out += "[" + m.objectName.toStdString() + " \"" + m.title.toStdString() + "\" \"" + m.text.toStdString()
-               + "\"] ";
+        out +=
+            "[" + m.objectName.toStdString() + " \"" + m.title.toStdString() + "\" \"" + m.text.toStdString() + "\"] ";
     return out.empty() ? "none" : out;
 }
 

@@ -88,11 +88,11 @@ const struct {
 
 // Tab order within each page; hidden controls are skipped by Tab.
 const std::vector<std::string> kTabOrder[] = {
-    {"edf1spbunomor", "edf1alamat1", "edf1alamat2", "edf1telepon", "edf1haritanggal", "edf1nomorpompa",
-     "edf1nomorselang", "edf1nomornota", "edf1jenisbbm", "edf1liter", "edf1hargaperliter", "edf1total",
-     "edf1tunai", "edf1kembali", "edf1nopol", "edf1KM", "edf1operator", "edf1Perusahaan", "edf1Pengemudi",
-     "edf1keterangan1", "edf1keterangan2", "edf1keterangan3", "edf1alamat1b", "bbtnMenu", "bbtnSimpan",
-     "bbtnCetak"},
+    {"edf1spbunomor",   "edf1alamat1",     "edf1alamat2",     "edf1telepon",     "edf1haritanggal",   "edf1nomorpompa",
+     "edf1nomorselang", "edf1nomornota",   "edf1jenisbbm",    "edf1liter",       "edf1hargaperliter", "edf1total",
+     "edf1tunai",       "edf1kembali",     "edf1nopol",       "edf1KM",          "edf1operator",      "edf1Perusahaan",
+     "edf1Pengemudi",   "edf1keterangan1", "edf1keterangan2", "edf1keterangan3", "edf1alamat1b",      "bbtnMenu",
+     "bbtnSimpan",      "bbtnCetak"},
     {"edf2title", "edf2spbunomor", "edf2alamat1", "edf2alamat2", "edf2alamat3", "edf2tanggal", "edf2jam",
      "edf2nomorpompa", "edf2jenisbbm", "edf2liter", "edf2hargaperliter", "edf2total", "edf2nomorkendaraan",
      "edf2keterangan", "edf2nomornota", "cbxCetakKosong", "edf2keterangan2", "edf2keterangan3", "bbtnMenu"},

@@ -57,19 +57,20 @@ TEST_F(MenuSettingsTest, NumericSettingsTakeDigitsOnly)
         const char* typed;
         const char* result;
     };
-    const Case cases[] = {
-        {"edsetingprinterfeed", "a-+ .,", ""},
-        {"edsetingprinterfeed", "7", "7"},
-        {"edsetingprinterfeed", "79", "7"},
-        {"edsetingprinterfeed", "x5y", "5"},
-        {"edJmlGaris", "3a5", "35"},
-        {"edJmlGaris", "-32", "32"},
-        {"edJmlGaris", "356", "35"},
-        {"edJmlGaris", "\u0663\u0665", ""}, // Arabic-Indic digits are no numbers here
-        {"edSpasiFormat2", "e9", "9"},
-        {"edSpasiTotal", "!2", "2"},
-        {"edSpasiTotalNilai", "O0", "0"},
-    };
+    const Case cases[] =
+        {
+            {"edsetingprinterfeed", "a-+ .,", ""},
+            {"edsetingprinterfeed", "7", "7"},
+            {"edsetingprinterfeed", "79", "7"},
+            {"edsetingprinterfeed", "x5y", "5"},
+            {"edJmlGaris", "3a5", "35"},
+            {"edJmlGaris", "-32", "32"},
+            {"edJmlGaris", "356", "35"},
+            {"edJmlGaris", "\u0663\u0665", ""}, // Arabic-Indic digits are no numbers here
+            {"edSpasiFormat2", "e9", "9"},
+            {"edSpasiTotal", "!2", "2"},
+            {"edSpasiTotalNilai", "O0", "0"},
+        };
     for (const Case& c : cases) {
         QLineEdit* e = find<QLineEdit>(c.edit);
         SCOPED_TRACE(e->objectName().toStdString() + " <- " + c.typed);
@@ -107,14 +108,9 @@ TEST_F(MenuSettingsTest, PastingIsFilteredLikeTyping)
         const char* result;
     };
     const Case cases[] = {
-        {"edsetingprinterfeed", "a", ""},
-        {"edsetingprinterfeed", "-", ""},
-        {"edsetingprinterfeed", "5", "5"},
-        {"edsetingprinterfeed", "55", ""},
-        {"edJmlGaris", "-1", ""},
-        {"edJmlGaris", "3 2", ""},
-        {"edJmlGaris", "32", "32"},
-        {"edSpasiTotal", "1a", ""},
+        {"edsetingprinterfeed", "a", ""},  {"edsetingprinterfeed", "-", ""}, {"edsetingprinterfeed", "5", "5"},
+        {"edsetingprinterfeed", "55", ""}, {"edJmlGaris", "-1", ""},         {"edJmlGaris", "3 2", ""},
+        {"edJmlGaris", "32", "32"},        {"edSpasiTotal", "1a", ""},
     };
     for (const Case& c : cases) {
         QLineEdit* e = find<QLineEdit>(c.edit);

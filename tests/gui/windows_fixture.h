@@ -39,10 +39,22 @@ inline QRadioButton* rbtnModel(const QObject& chooser, std::size_t i)
     const std::string name = "rbtnModel" + std::string(1, char('A' + i));
     return control<QRadioButton>(chooser, name.c_str());
 }
-inline QCheckBox* cbxCetakLogo(const QObject& chooser) { return control<QCheckBox>(chooser, "cbxCetakLogo"); }
-inline QPushButton* bbtnCetak(const QObject& chooser) { return control<QPushButton>(chooser, "bbtnCetak"); }
-inline QLabel* lbHasilCetak(const QObject& chooser) { return control<QLabel>(chooser, "lbHasilCetak"); }
-inline QLabel* lbLogoWarning(const QObject& chooser) { return control<QLabel>(chooser, "lbLogoWarning"); }
+inline QCheckBox* cbxCetakLogo(const QObject& chooser)
+{
+    return control<QCheckBox>(chooser, "cbxCetakLogo");
+}
+inline QPushButton* bbtnCetak(const QObject& chooser)
+{
+    return control<QPushButton>(chooser, "bbtnCetak");
+}
+inline QLabel* lbHasilCetak(const QObject& chooser)
+{
+    return control<QLabel>(chooser, "lbHasilCetak");
+}
+inline QLabel* lbLogoWarning(const QObject& chooser)
+{
+    return control<QLabel>(chooser, "lbLogoWarning");
+}
 
 // The bytes of the receipt in a chooser's picture.
 inline std::string previewBytes(const QObject& chooser)

@@ -33,10 +33,9 @@ inline ::testing::AssertionResult sameChunks(const std::vector<std::string>& act
     std::size_t i = 0;
     while (i < actual.size() && i < expected.size() && actual[i] == expected[i])
         ++i;
-    return ::testing::AssertionFailure()
-           << "first differing chunk: " << i << "\nexpected:\n"
-           << escapedChunks(expected) << "actual:\n"
-           << escapedChunks(actual);
+    return ::testing::AssertionFailure() << "first differing chunk: " << i << "\nexpected:\n"
+                                         << escapedChunks(expected) << "actual:\n"
+                                         << escapedChunks(actual);
 }
 
 // Prints one receipt into memory, keeping its chunks and the error that
@@ -94,8 +93,8 @@ struct BadTotalSpacing {
     const char* message;
 };
 inline const BadTotalSpacing kBadTotalSpacings[] = {
-    {"", "0", "\"\" is an invalid integer"},   {"0", "", "\"\" is an invalid integer"},
-    {"x", "", "\"x\" is an invalid integer"},  {"x", "y", "\"x\" is an invalid integer"},
+    {"", "0", "\"\" is an invalid integer"},     {"0", "", "\"\" is an invalid integer"},
+    {"x", "", "\"x\" is an invalid integer"},    {"x", "y", "\"x\" is an invalid integer"},
     {"0", "1a", "\"1a\" is an invalid integer"}, {"2", "3a", "\"3a\" is an invalid integer"},
     {"0", "-", "\"-\" is an invalid integer"},
 };
@@ -103,15 +102,14 @@ inline const BadTotalSpacing kBadTotalSpacings[] = {
 // A model whose Total line refuses each spacing keeps its first `rowsKept`
 // default rows, the last being the double-height command, and is closed with
 // no Total text, no feed and no cut.
-inline void expectBadSpacingStopsAtTheTotal(ReceiptRoutine model, const expected::Rows& defaults,
-                                            std::size_t rowsKept)
+inline void expectBadSpacingStopsAtTheTotal(ReceiptRoutine model, const expected::Rows& defaults, std::size_t rowsKept)
 {
     for (const auto& c : kBadTotalSpacings) {
         SCOPED_TRACE(::testing::Message() << "spacing \"" << c.spasiTotal << "\" and \"" << c.spasiNilai << '"');
         ReceiptRun run;
-        run.print(model, changed(defaultReceiptData(), std::initializer_list<std::pair<const char*, const char*>>{
-                                                           {"edSpasiTotal", c.spasiTotal},
-                                                           {"edSpasiTotalNilai", c.spasiNilai}},
+        run.print(model, changed(defaultReceiptData(),
+                                 std::initializer_list<std::pair<const char*, const char*>>{
+                                     {"edSpasiTotal", c.spasiTotal}, {"edSpasiTotalNilai", c.spasiNilai}},
                                  std::initializer_list<std::pair<const char*, bool>>{{"cbxAutoCut", true}}));
         EXPECT_TRUE(sameChunks(run.chunks, {defaults.begin(), defaults.begin() + rowsKept}));
         EXPECT_EQ(run.chunks.back(), "\x1b\x21\x10");
@@ -122,7 +120,10 @@ inline void expectBadSpacingStopsAtTheTotal(ReceiptRoutine model, const expected
 // A logo whose encoder returns fixed bytes, recording what it was asked.
 class FakeLogo : public ILogoSource {
 public:
-    explicit FakeLogo(std::string bytes) : m_bytes(std::move(bytes)) {}
+    explicit FakeLogo(std::string bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
 
     std::string saveLogoBitmap() override
     {
@@ -146,7 +147,10 @@ public:
 
 private:
     struct Encoder : ISsESCPOSPrintBitmap {
-        explicit Encoder(FakeLogo& owner) : owner(owner) {}
+        explicit Encoder(FakeLogo& owner)
+            : owner(owner)
+        {
+        }
         std::string RenderBitmap(const std::string& name) override
         {
             owner.renderedName = name;

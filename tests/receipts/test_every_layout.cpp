@@ -14,7 +14,10 @@ using namespace tanko::expected;
 
 namespace tanko {
 // Names the model in failure messages instead of dumping its bytes.
-void PrintTo(const ReceiptModel& model, std::ostream* os) { *os << model.id; }
+void PrintTo(const ReceiptModel& model, std::ostream* os)
+{
+    *os << model.id;
+}
 } // namespace tanko
 
 namespace {
@@ -155,13 +158,19 @@ INSTANTIATE_TEST_SUITE_P(Registered, EveryLayout, ::testing::ValuesIn(receiptMod
 TEST(ReceiptModels, OneTableInChooserOrder)
 {
     const std::tuple<std::string, std::string, ReceiptRoutine> expected[] = {
-        {"F1-A", "Struk Model A", &format1::CetakModelA}, {"F1-B", "Struk Model B", &format1::CetakModelB},
-        {"F1-C", "Struk Model C", &format1::CetakModelC}, {"F1-D", "Struk Model D", &format1::CetakModelD},
-        {"F1-E", "Struk Model E", &format1::CetakModelE}, {"F1-F", "Struk Model F", &format1::CetakModelF},
-        {"F1-G", "Struk Model G", &format1::CetakModelG}, {"F1-H", "Struk Model H", &format1::CetakModelH},
+        {"F1-A", "Struk Model A", &format1::CetakModelA},
+        {"F1-B", "Struk Model B", &format1::CetakModelB},
+        {"F1-C", "Struk Model C", &format1::CetakModelC},
+        {"F1-D", "Struk Model D", &format1::CetakModelD},
+        {"F1-E", "Struk Model E", &format1::CetakModelE},
+        {"F1-F", "Struk Model F", &format1::CetakModelF},
+        {"F1-G", "Struk Model G", &format1::CetakModelG},
+        {"F1-H", "Struk Model H", &format1::CetakModelH},
         // Format 2's captions do not follow the routine names.
-        {"F2-A", "Struk Model A", &format2::CetakFormat2B}, {"F2-B", "Struk Model B", &format2::CetakFormat2C},
-        {"F2-C", "Struk Model C", &format2::CetakFormat2},  {"F2-D", "Struk Model D", &format2::CetakFormat2D},
+        {"F2-A", "Struk Model A", &format2::CetakFormat2B},
+        {"F2-B", "Struk Model B", &format2::CetakFormat2C},
+        {"F2-C", "Struk Model C", &format2::CetakFormat2},
+        {"F2-D", "Struk Model D", &format2::CetakFormat2D},
     };
     const auto models = receiptModels();
     ASSERT_EQ(models.size(), std::size(expected));

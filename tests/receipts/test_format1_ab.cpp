@@ -57,27 +57,29 @@ TEST(Format1ModelsAB, ValueColumnsEndTogether)
 TEST(Format1ModelsAB, EveryOptionalRowEmpty)
 {
     FormTable form = defaultReceiptData();
-    for (const char* name : {"edf1alamat1b", "edf1alamat2", "edf1telepon", "edf1haritanggal", "edf1tunai", "edf1kembali",
-                             "edf1nopol", "edf1KM", "edf1operator", "edf1keterangan1", "edf1keterangan2",
+    for (const char* name : {"edf1alamat1b", "edf1alamat2", "edf1telepon", "edf1haritanggal", "edf1tunai",
+                             "edf1kembali", "edf1nopol", "edf1KM", "edf1operator", "edf1keterangan1", "edf1keterangan2",
                              "edf1keterangan3", "edsetingprinterfeed", "edf1alamat1", "edf1spbunomor"})
         form.setText(name, "");
     form.setChecked("cbxbariskosong_tanggaljam", false);
 
-    expectReceipt(&CetakModelA, form, concat({
-        {"\r\n", "\r\n", // empty station number and address line 1 still print
-         C4x32 + "\r\n"},
-        kPumpRows,
-        kTotalLine,
-        {CDx32 + "\r\n", "Nopol        : \r\n"}, // the plate row is always sent
-    }));
+    expectReceipt(&CetakModelA, form,
+                  concat({
+                      {"\r\n", "\r\n", // empty station number and address line 1 still print
+                       C4x32 + "\r\n"},
+                      kPumpRows,
+                      kTotalLine,
+                      {CDx32 + "\r\n", "Nopol        : \r\n"}, // the plate row is always sent
+                  }));
 
-    expectReceipt(&CetakModelB, form, concat({
-        {"\r\n", // the empty station number sends nothing, its line end does
-         "\r\n", C4x32 + "\r\n"},
-        kReceiptNumberRows,
-        kTotalLine,
-        {CDx32 + "\r\n"},
-    }));
+    expectReceipt(&CetakModelB, form,
+                  concat({
+                      {"\r\n", // the empty station number sends nothing, its line end does
+                       "\r\n", C4x32 + "\r\n"},
+                      kReceiptNumberRows,
+                      kTotalLine,
+                      {CDx32 + "\r\n"},
+                  }));
 }
 
 // One changed setting or value and the chunks it must produce in model B.
@@ -95,14 +97,31 @@ TEST(Format1ModelsAB, ModelBVariations)
         {"blank address line printed", {{"edf1alamat1b", "   "}}, {}, 32, {}},
         {"change 10.000", {{"edf1kembali", "10.000"}}, {}, 32, {{18, "Kembali      : Rp.     10.000\r\n"}}},
         {"change 00 prints as typed", {{"edf1kembali", "00"}}, {}, 32, {{18, "Kembali      : Rp.         00\r\n"}}},
-        {"long total sent whole", {{"edf1total", "123.456.789.012"}}, {}, 32, {{13, "Total        : Rp.123.456.789.012"}}},
-        {"long litres sent whole", {{"edf1liter", "12345678901234"}}, {}, 32, {{11, "Liter        : 12345678901234\r\n"}}},
-        {"spacing 2 and 3", {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}}, {}, 32,
+        {"long total sent whole",
+         {{"edf1total", "123.456.789.012"}},
+         {},
+         32,
+         {{13, "Total        : Rp.123.456.789.012"}}},
+        {"long litres sent whole",
+         {{"edf1liter", "12345678901234"}},
+         {},
+         32,
+         {{11, "Liter        : 12345678901234\r\n"}}},
+        {"spacing 2 and 3",
+         {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}},
+         {},
+         32,
          {{13, "Total          : Rp.       110.000"}}},
         {"spacing 1 and 0", {{"edSpasiTotal", "1"}}, {}, 32, {{13, "Total         : Rp.    110.000"}}},
-        {"spacing 300 wraps to 44", {{"edSpasiTotal", "300"}}, {}, 32,
+        {"spacing 300 wraps to 44",
+         {{"edSpasiTotal", "300"}},
+         {},
+         32,
          {{13, "Total        " + std::string(44, ' ') + ": Rp.    110.000"}}},
-        {"minus and equals", {}, {{"cbxGarisMinus", true}, {"cbxGarisSamaDengan", true}}, 32,
+        {"minus and equals",
+         {},
+         {{"cbxGarisMinus", true}, {"cbxGarisSamaDengan", true}},
+         32,
          {{7, std::string(32, '-') + "\r\n"}, {16, std::string(32, '=') + "\r\n"}}},
         {"jml_garis 35", {}, {}, 35, {{7, std::string(35, '\xc4') + "\r\n"}, {16, std::string(35, '\xcd') + "\r\n"}}},
         {"jml_garis 0", {}, {}, 0, {{7, "\xc4\r\n"}, {16, "\xcd\r\n"}}},

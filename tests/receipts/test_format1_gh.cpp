@@ -20,22 +20,27 @@ const std::string CDx32(32, '\xcd');
 
 // Default data through model G; the names mark rows the cases below change.
 namespace g {
-enum : std::size_t { Station = 1, Alamat1 = 4, Alamat2 = 5, Telepon = 6, Date = 8, BlankLine = 9, Total = 16,
-                     Separator = 19, Nopol = 21, Operator = 22, Note1 = 23, Feed = 24 };
+enum : std::size_t {
+    Station = 1,
+    Alamat1 = 4,
+    Alamat2 = 5,
+    Telepon = 6,
+    Date = 8,
+    BlankLine = 9,
+    Total = 16,
+    Separator = 19,
+    Nopol = 21,
+    Operator = 22,
+    Note1 = 23,
+    Feed = 24
+};
 }
 const Rows kModelGDefault = concat({
     {kDoubleHeight, blanks(9) + "SPBU.54.631.08" + blanks(9), kNormal, kCrLf,
-     blanks(5) + "JL.RAYA GLAMES NO.379" + blanks(6) + "\r\n",
-     blanks(10) + "MADIUN-JATIM" + blanks(10) + "\r\n",
-     blanks(8) + "TELP.0351-492457" + blanks(8) + "\r\n",
-     "\r\n",
-     "KAMIS, 10 Mei 2018 13:09:01\r\n",
-     blanks(32) + "\r\n",
-     "Nomor Selang : 3\r\n",
-     "Nomor Nota   : 1962\r\n",
-     "Jenis BBM    : Pertamax\r\n",
-     "Liter        :          12,35\r\n",
-     "Harga/liter  : Rp.      8.900\r\n"},
+     blanks(5) + "JL.RAYA GLAMES NO.379" + blanks(6) + "\r\n", blanks(10) + "MADIUN-JATIM" + blanks(10) + "\r\n",
+     blanks(8) + "TELP.0351-492457" + blanks(8) + "\r\n", "\r\n", "KAMIS, 10 Mei 2018 13:09:01\r\n",
+     blanks(32) + "\r\n", "Nomor Selang : 3\r\n", "Nomor Nota   : 1962\r\n", "Jenis BBM    : Pertamax\r\n",
+     "Liter        :          12,35\r\n", "Harga/liter  : Rp.      8.900\r\n"},
     kTotalLine,
     {C4x32 + "\r\n", kCrLf},
     kVehicleBlock,
@@ -44,8 +49,20 @@ const Rows kModelGDefault = concat({
 });
 
 namespace h {
-enum : std::size_t { Station = 1, Alamat1 = 5, Alamat2 = 8, Separator1 = 12, Liter = 16, Total = 17,
-                     Separator2 = 18, Tunai = 19, Kembali = 20, Nopol = 22, Note1 = 24, Feed = 25 };
+enum : std::size_t {
+    Station = 1,
+    Alamat1 = 5,
+    Alamat2 = 8,
+    Separator1 = 12,
+    Liter = 16,
+    Total = 17,
+    Separator2 = 18,
+    Tunai = 19,
+    Kembali = 20,
+    Nopol = 22,
+    Note1 = 24,
+    Feed = 25
+};
 }
 const Rows kModelHDefault = concat({
     {kDoubleWidth, "SPBU.54.631.08", kNormal, kCrLf},
@@ -80,8 +97,14 @@ void runCases(ReceiptRoutine model, const Rows& defaults, const std::vector<Case
     }
 }
 
-void insertAt(Rows& rows, std::size_t index, std::string row) { rows.insert(rows.begin() + index, std::move(row)); }
-void eraseAt(Rows& rows, std::size_t index) { rows.erase(rows.begin() + index); }
+void insertAt(Rows& rows, std::size_t index, std::string row)
+{
+    rows.insert(rows.begin() + index, std::move(row));
+}
+void eraseAt(Rows& rows, std::size_t index)
+{
+    rows.erase(rows.begin() + index);
+}
 
 const std::string k40 = "0123456789012345678901234567890123456789";
 const std::string k32 = k40.substr(0, 32);
@@ -99,115 +122,154 @@ TEST(Format1ModelsGH, DefaultDataRowByRow)
 TEST(Format1ModelsGH, EveryFormatOneTextEmpty)
 {
     FormTable form = defaultReceiptData();
-    for (const char* name :
-         {"edf1spbunomor", "edf1alamat1", "edf1alamat1b", "edf1alamat2", "edf1telepon", "edf1haritanggal",
-          "edf1nomorpompa", "edf1nomorselang", "edf1nomornota", "edf1jenisbbm", "edf1liter", "edf1hargaperliter",
-          "edf1total", "edf1tunai", "edf1kembali", "edf1nopol", "edf1KM", "edf1operator", "edf1keterangan1",
-          "edf1keterangan2", "edf1keterangan3", "edsetingprinterfeed"})
+    for (const char* name : {"edf1spbunomor",   "edf1alamat1",        "edf1alamat1b",    "edf1alamat2",
+                             "edf1telepon",     "edf1haritanggal",    "edf1nomorpompa",  "edf1nomorselang",
+                             "edf1nomornota",   "edf1jenisbbm",       "edf1liter",       "edf1hargaperliter",
+                             "edf1total",       "edf1tunai",          "edf1kembali",     "edf1nopol",
+                             "edf1KM",          "edf1operator",       "edf1keterangan1", "edf1keterangan2",
+                             "edf1keterangan3", "edsetingprinterfeed"})
         form.setText(name, "");
     form.setChecked("cbxbariskosong_tanggaljam", false);
 
-    expectReceipt(&CetakModelG, form, {
-        kDoubleHeight, blanks(32), kNormal, "\r\n", // an empty station number still fills 32 columns
-        blanks(32) + "\r\n",                        // so does address line 1
-        blanks(32) + "\r\n",                        // the fixed blank line
-        "Nomor Selang : \r\n",
-        "Nomor Nota   : \r\n",
-        "Jenis BBM    : \r\n",
-        "Liter        : " + blanks(14) + "\r\n",
-        "Harga/liter  : Rp." + blanks(11) + "\r\n",
-        kDoubleHeight, "Total        : Rp." + blanks(11), kNormal, "\r\n",
-        C4x32 + "\r\n",
-        "\r\n", // the empty line after the separator stays without a vehicle block
-    });
+    expectReceipt(&CetakModelG, form,
+                  {
+                      kDoubleHeight, blanks(32), kNormal, "\r\n", // an empty station number still fills 32 columns
+                      blanks(32) + "\r\n",                        // so does address line 1
+                      blanks(32) + "\r\n",                        // the fixed blank line
+                      "Nomor Selang : \r\n", "Nomor Nota   : \r\n", "Jenis BBM    : \r\n",
+                      "Liter        : " + blanks(14) + "\r\n", "Harga/liter  : Rp." + blanks(11) + "\r\n",
+                      kDoubleHeight, "Total        : Rp." + blanks(11), kNormal, "\r\n", C4x32 + "\r\n",
+                      "\r\n", // the empty line after the separator stays without a vehicle block
+                  });
 
-    expectReceipt(&CetakModelH, form, {
-        // empty station number and address line 1: their chunks send nothing
-        kDoubleWidth, kNormal, "\r\n",
-        kDoubleWidth, kNormal, "\r\n",
-        C4x32 + "\r\n",
-        "No. Nota     : \r\n",
-        "Jenis BBM    : \r\n",
-        "Harga/liter  : Rp." + blanks(11) + "\r\n",
-        "Liter        : " + blanks(14) + "\r\n",
-        "Total        : Rp." + blanks(11) + "\r\n",
-        CDx32 + "\r\n",
-    });
+    expectReceipt(&CetakModelH, form,
+                  {
+                      // empty station number and address line 1: their chunks send nothing
+                      kDoubleWidth,
+                      kNormal,
+                      "\r\n",
+                      kDoubleWidth,
+                      kNormal,
+                      "\r\n",
+                      C4x32 + "\r\n",
+                      "No. Nota     : \r\n",
+                      "Jenis BBM    : \r\n",
+                      "Harga/liter  : Rp." + blanks(11) + "\r\n",
+                      "Liter        : " + blanks(14) + "\r\n",
+                      "Total        : Rp." + blanks(11) + "\r\n",
+                      CDx32 + "\r\n",
+                  });
 }
 
 TEST(Format1ModelsGH, ModelGCentresInThirtyTwoColumns)
 {
-    runCases(&CetakModelG, kModelGDefault, {
-        {"13 characters: the odd blank goes right", {{"edf1spbunomor", "SPBU.54.631.0"}}, {},
-         [](Rows& r) { r[g::Station] = blanks(9) + "SPBU.54.631.0" + blanks(10); }},
-        {"32 characters fill the line", {{"edf1spbunomor", k32}}, {}, [](Rows& r) { r[g::Station] = k32; }},
-        {"40 characters are sent whole", {{"edf1spbunomor", k40}}, {}, [](Rows& r) { r[g::Station] = k40; }},
-        {"31 characters", {{"edf1alamat1", k31}}, {}, [](Rows& r) { r[g::Alamat1] = k31 + " \r\n"; }},
-        {"33 characters", {{"edf1alamat1", k33}}, {}, [](Rows& r) { r[g::Alamat1] = k33 + "\r\n"; }},
-        {"blank-only line is printed", {{"edf1alamat1b", "   "}}, {},
-         [](Rows& r) { insertAt(r, g::Alamat2, blanks(32) + "\r\n"); }},
-        {"telephone omitted", {{"edf1telepon", ""}}, {}, [](Rows& r) { eraseAt(r, g::Telepon); }},
-        {"date is not centred", {{"edf1haritanggal", "X"}}, {}, [](Rows& r) { r[g::Date] = "X\r\n"; }},
-        {"note lines", {{"edf1keterangan1", k40}, {"edf1keterangan2", " "}, {"edf1keterangan3", "A"}}, {},
-         [](Rows& r) {
-             r[g::Note1] = k40 + "\r\n";
-             insertAt(r, g::Note1 + 1, blanks(32) + "\r\n");
-             insertAt(r, g::Note1 + 2, blanks(15) + "A" + blanks(16) + "\r\n");
-         }},
-        {"no empty line before the date", {}, {{"cbxbariskosong_tanggaljam", false}},
-         [](Rows& r) { eraseAt(r, g::Date - 1); }},
-    });
+    runCases(&CetakModelG, kModelGDefault,
+             {
+                 {"13 characters: the odd blank goes right",
+                  {{"edf1spbunomor", "SPBU.54.631.0"}},
+                  {},
+                  [](Rows& r) { r[g::Station] = blanks(9) + "SPBU.54.631.0" + blanks(10); }},
+                 {"32 characters fill the line", {{"edf1spbunomor", k32}}, {}, [](Rows& r) { r[g::Station] = k32; }},
+                 {"40 characters are sent whole", {{"edf1spbunomor", k40}}, {}, [](Rows& r) { r[g::Station] = k40; }},
+                 {"31 characters", {{"edf1alamat1", k31}}, {}, [](Rows& r) { r[g::Alamat1] = k31 + " \r\n"; }},
+                 {"33 characters", {{"edf1alamat1", k33}}, {}, [](Rows& r) { r[g::Alamat1] = k33 + "\r\n"; }},
+                 {"blank-only line is printed",
+                  {{"edf1alamat1b", "   "}},
+                  {},
+                  [](Rows& r) { insertAt(r, g::Alamat2, blanks(32) + "\r\n"); }},
+                 {"telephone omitted", {{"edf1telepon", ""}}, {}, [](Rows& r) { eraseAt(r, g::Telepon); }},
+                 {"date is not centred", {{"edf1haritanggal", "X"}}, {}, [](Rows& r) { r[g::Date] = "X\r\n"; }},
+                 {"note lines",
+                  {{"edf1keterangan1", k40}, {"edf1keterangan2", " "}, {"edf1keterangan3", "A"}},
+                  {},
+                  [](Rows& r) {
+                      r[g::Note1] = k40 + "\r\n";
+                      insertAt(r, g::Note1 + 1, blanks(32) + "\r\n");
+                      insertAt(r, g::Note1 + 2, blanks(15) + "A" + blanks(16) + "\r\n");
+                  }},
+                 {"no empty line before the date",
+                  {},
+                  {{"cbxbariskosong_tanggaljam", false}},
+                  [](Rows& r) { eraseAt(r, g::Date - 1); }},
+             });
 }
 
 TEST(Format1ModelsGH, ModelGRowsLeftAsTheyAre)
 {
-    runCases(&CetakModelG, kModelGDefault, {
-        {"controls model G does not read",
-         {{"edf1nomorpompa", "77"}, {"edf1tunai", ""}, {"edf1kembali", "10.000"}, {"edf1Perusahaan", "PT X"},
-          {"edf1Pengemudi", "Budi"}},
-         {{"cbxGarisSamaDengan", true}, {"cbxCetakTebalAlamat1", true}, {"cbxtanggaljamotom", true}},
-         nullptr},
-        {"long values sent whole",
-         {{"edf1liter", "12345678901234"}, {"edf1total", "123.456.789.012"}, {"edf1nopol", k40}}, {},
-         [](Rows& r) {
-             r[13] = "Liter        : 12345678901234\r\n";
-             r[g::Total] = "Total        : Rp.123.456.789.012";
-             r[g::Nopol] = "Nopol        : " + k40 + "\r\n";
-         }},
-        {"vehicle block", {{"edf1nopol", ""}, {"edf1KM", "12000"}, {"edf1operator", " "}}, {},
-         [](Rows& r) {
-             r[g::Nopol] = "Kilometer    : 12000\r\n";
-             r[g::Operator] = "Operator     :  \r\n";
-         }},
-    });
+    runCases(&CetakModelG, kModelGDefault,
+             {
+                 {"controls model G does not read",
+                  {{"edf1nomorpompa", "77"},
+                   {"edf1tunai", ""},
+                   {"edf1kembali", "10.000"},
+                   {"edf1Perusahaan", "PT X"},
+                   {"edf1Pengemudi", "Budi"}},
+                  {{"cbxGarisSamaDengan", true}, {"cbxCetakTebalAlamat1", true}, {"cbxtanggaljamotom", true}},
+                  nullptr},
+                 {"long values sent whole",
+                  {{"edf1liter", "12345678901234"}, {"edf1total", "123.456.789.012"}, {"edf1nopol", k40}},
+                  {},
+                  [](Rows& r) {
+                      r[13] = "Liter        : 12345678901234\r\n";
+                      r[g::Total] = "Total        : Rp.123.456.789.012";
+                      r[g::Nopol] = "Nopol        : " + k40 + "\r\n";
+                  }},
+                 {"vehicle block",
+                  {{"edf1nopol", ""}, {"edf1KM", "12000"}, {"edf1operator", " "}},
+                  {},
+                  [](Rows& r) {
+                      r[g::Nopol] = "Kilometer    : 12000\r\n";
+                      r[g::Operator] = "Operator     :  \r\n";
+                  }},
+             });
 }
 
 TEST(Format1ModelsGH, ModelHRows)
 {
-    runCases(&CetakModelH, kModelHDefault, {
-        {"long station number in double width", {{"edf1spbunomor", k40}}, {}, [](Rows& r) { r[h::Station] = k40; }},
-        {"blank address line 1 in double width", {{"edf1alamat1", "  "}}, {}, [](Rows& r) { r[h::Alamat1] = "  "; }},
-        {"blank address line 1b printed", {{"edf1alamat1b", " "}}, {}, [](Rows& r) { insertAt(r, h::Alamat2, " \r\n"); }},
-        {"long values sent whole",
-         {{"edf1liter", "12345678901234"}, {"edf1total", "123.456.789.012"}, {"edf1tunai", "1.234.567.890.123"},
-          {"edf1keterangan3", k40}},
-         {},
-         [](Rows& r) {
-             r[h::Liter] = "Liter        : 12345678901234\r\n";
-             r[h::Total] = "Total        : Rp.123.456.789.012\r\n";
-             r[h::Tunai] = "Tunai        : Rp.1.234.567.890.123\r\n";
-             insertAt(r, h::Note1 + 1, k40 + "\r\n");
-         }},
-        {"change 10.000", {{"edf1kembali", "10.000"}}, {},
-         [](Rows& r) { r[h::Kembali] = "Kembali      : Rp.     10.000\r\n"; }},
-        {"no change", {{"edf1kembali", ""}}, {}, [](Rows& r) { r.erase(r.begin() + h::Kembali, r.begin() + h::Nopol); }},
-        {"no payment: the vehicle block follows separator line 2", {{"edf1tunai", ""}, {"edf1kembali", ""}}, {},
-         [](Rows& r) { r.erase(r.begin() + h::Tunai, r.begin() + h::Nopol); }},
-        {"controls model H does not read",
-         {{"edf1nomorpompa", "77"}, {"edf1nomorselang", "9"}, {"edf1Perusahaan", "PT X"}, {"edf1Pengemudi", "Budi"}},
-         {{"cbxCetakTebalAlamat1", true}, {"cbxtanggaljamotom", true}},
-         nullptr},
-    });
+    runCases(
+        &CetakModelH, kModelHDefault,
+        {
+            {"long station number in double width", {{"edf1spbunomor", k40}}, {}, [](Rows& r) { r[h::Station] = k40; }},
+            {"blank address line 1 in double width",
+             {{"edf1alamat1", "  "}},
+             {},
+             [](Rows& r) { r[h::Alamat1] = "  "; }},
+            {"blank address line 1b printed",
+             {{"edf1alamat1b", " "}},
+             {},
+             [](Rows& r) { insertAt(r, h::Alamat2, " \r\n"); }},
+            {"long values sent whole",
+             {{"edf1liter", "12345678901234"},
+              {"edf1total", "123.456.789.012"},
+              {"edf1tunai", "1.234.567.890.123"},
+              {"edf1keterangan3", k40}},
+             {},
+             [](Rows& r) {
+                 r[h::Liter] = "Liter        : 12345678901234\r\n";
+                 r[h::Total] = "Total        : Rp.123.456.789.012\r\n";
+                 r[h::Tunai] = "Tunai        : Rp.1.234.567.890.123\r\n";
+                 insertAt(r, h::Note1 + 1, k40 + "\r\n");
+             }},
+            {"change 10.000",
+             {{"edf1kembali", "10.000"}},
+             {},
+             [](Rows& r) { r[h::Kembali] = "Kembali      : Rp.     10.000\r\n"; }},
+            {"no change",
+             {{"edf1kembali", ""}},
+             {},
+             [](Rows& r) { r.erase(r.begin() + h::Kembali, r.begin() + h::Nopol); }},
+            {"no payment: the vehicle block follows separator line 2",
+             {{"edf1tunai", ""}, {"edf1kembali", ""}},
+             {},
+             [](Rows& r) { r.erase(r.begin() + h::Tunai, r.begin() + h::Nopol); }},
+            {"controls model H does not read",
+             {{"edf1nomorpompa", "77"},
+              {"edf1nomorselang", "9"},
+              {"edf1Perusahaan", "PT X"},
+              {"edf1Pengemudi", "Budi"}},
+             {{"cbxCetakTebalAlamat1", true}, {"cbxtanggaljamotom", true}},
+             nullptr},
+        });
 }
 
 TEST(Format1ModelsGH, SeparatorLines)
@@ -224,13 +286,15 @@ TEST(Format1ModelsGH, SeparatorLines)
                 const std::string sep2(len.count, equals ? '=' : '\xcd');
                 const std::vector<std::pair<const char*, bool>> checks = {{"cbxGarisMinus", minus},
                                                                           {"cbxGarisSamaDengan", equals}};
-                SCOPED_TRACE(::testing::Message() << "jml_garis " << len.jmlGaris << " minus " << minus << " equals "
-                                                  << equals);
+                SCOPED_TRACE(::testing::Message()
+                             << "jml_garis " << len.jmlGaris << " minus " << minus << " equals " << equals);
                 // Model G: one separator after the Total; the blank line stays 32 wide.
                 runCases(&CetakModelG, kModelGDefault,
                          {{"G", {}, checks, [&](Rows& r) { r[g::Separator] = sep1 + "\r\n"; }}}, len.jmlGaris);
                 runCases(&CetakModelH, kModelHDefault,
-                         {{"H", {}, checks,
+                         {{"H",
+                           {},
+                           checks,
                            [&](Rows& r) {
                                r[h::Separator1] = sep1 + "\r\n";
                                r[h::Separator2] = sep2 + "\r\n";
@@ -243,20 +307,28 @@ TEST(Format1ModelsGH, SeparatorLines)
 
 TEST(Format1ModelsGH, TotalSpacing)
 {
-    runCases(&CetakModelG, kModelGDefault, {
-        {"2 and 3", {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}}, {},
-         [](Rows& r) { r[g::Total] = "Total" + blanks(10) + ": Rp." + blanks(3) + "    110.000"; }},
-        {"3 and 0", {{"edSpasiTotal", "3"}}, {},
-         [](Rows& r) { r[g::Total] = "Total" + blanks(11) + ": Rp.    110.000"; }},
-        {"0 and 2", {{"edSpasiTotalNilai", "2"}}, {},
-         [](Rows& r) { r[g::Total] = "Total        : Rp." + blanks(2) + "    110.000"; }},
-    });
+    runCases(&CetakModelG, kModelGDefault,
+             {
+                 {"2 and 3",
+                  {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}},
+                  {},
+                  [](Rows& r) { r[g::Total] = "Total" + blanks(10) + ": Rp." + blanks(3) + "    110.000"; }},
+                 {"3 and 0",
+                  {{"edSpasiTotal", "3"}},
+                  {},
+                  [](Rows& r) { r[g::Total] = "Total" + blanks(11) + ": Rp.    110.000"; }},
+                 {"0 and 2",
+                  {{"edSpasiTotalNilai", "2"}},
+                  {},
+                  [](Rows& r) { r[g::Total] = "Total        : Rp." + blanks(2) + "    110.000"; }},
+             });
     // Model H's Total row ignores both settings, even texts that are no number.
-    runCases(&CetakModelH, kModelHDefault, {
-        {"2 and 3", {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}}, {}, nullptr},
-        {"empty", {{"edSpasiTotal", ""}, {"edSpasiTotalNilai", ""}}, {}, nullptr},
-        {"not numbers", {{"edSpasiTotal", "x"}, {"edSpasiTotalNilai", "1a"}}, {}, nullptr},
-    });
+    runCases(&CetakModelH, kModelHDefault,
+             {
+                 {"2 and 3", {{"edSpasiTotal", "2"}, {"edSpasiTotalNilai", "3"}}, {}, nullptr},
+                 {"empty", {{"edSpasiTotal", ""}, {"edSpasiTotalNilai", ""}}, {}, nullptr},
+                 {"not numbers", {{"edSpasiTotal", "x"}, {"edSpasiTotalNilai", "1a"}}, {}, nullptr},
+             });
 }
 
 TEST(Format1ModelsGH, ModelGFailingTotalStopsAfterDoubleHeight)

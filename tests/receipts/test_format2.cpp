@@ -43,7 +43,7 @@ FormTable format2Form()
 Rows stationHeader(bool withAddress3 = true)
 {
     Rows c = {kFontBDoubleHeight, "SPBU.54.631.08", kNormal, kCrLf, "JL.RAYA GLAMES NO.379\r\n", kCrLf,
-                "MADIUN-JATIM\r\n"};
+              "MADIUN-JATIM\r\n"};
     if (withAddress3)
         c.push_back("KODE POS 63133\r\n");
     c.push_back(kCrLf);
@@ -53,8 +53,14 @@ Rows stationHeader(bool withAddress3 = true)
 // Title header T1..T11 for the fixture.
 Rows titleHeader(const std::string& mode, bool withAddress3 = true)
 {
-    Rows c = {mode, "SELAMAT DATANG", kNormal, kCrLf, kCrLf, "SPBU.54.631.08\r\n", "JL.RAYA GLAMES NO.379\r\n",
-                "MADIUN-JATIM\r\n"};
+    Rows c = {mode,
+              "SELAMAT DATANG",
+              kNormal,
+              kCrLf,
+              kCrLf,
+              "SPBU.54.631.08\r\n",
+              "JL.RAYA GLAMES NO.379\r\n",
+              "MADIUN-JATIM\r\n"};
     if (withAddress3)
         c.push_back("KODE POS 63133\r\n");
     c.push_back(kCrLf);
@@ -75,8 +81,12 @@ struct Body {
 
 Rows lowerBody(const Body& b)
 {
-    Rows c = {b.date + kCrLf, "Receipt No. 3530\r\n", kCrLf,  b.pump + kCrLf, b.grade + kCrLf, b.volume + kCrLf,
-                b.price + kCrLf, kBold,                   b.amount, kNormal,       kCrLf,           kCrLf};
+    Rows c = {b.date + kCrLf,  "Receipt No. 3530\r\n",
+              kCrLf,           b.pump + kCrLf,
+              b.grade + kCrLf, b.volume + kCrLf,
+              b.price + kCrLf, kBold,
+              b.amount,        kNormal,
+              kCrLf,           kCrLf};
     if (b.vehicle) {
         c.push_back(*b.vehicle + kCrLf);
         c.push_back(kCrLf);
@@ -88,9 +98,9 @@ Rows lowerBody(const Body& b)
 // Fixture values with plain labels ("Volume", "Unit Price", "Amount").
 Body plainBody(std::size_t s)
 {
-    return {"16/09/2018" + blanks(9 + s) + "12:06",      "Pump No.      " + blanks(7 + s) + "000",
-            "Grade     " + blanks(8 + s) + "DIESEL",     "Volume        " + blanks(6 + s) + "10,5",
-            "Unit Price    " + blanks(5 + s) + "9.500",  "Amount        " + blanks(4 + s) + "99.750",
+    return {"16/09/2018" + blanks(9 + s) + "12:06",     "Pump No.      " + blanks(7 + s) + "000",
+            "Grade     " + blanks(8 + s) + "DIESEL",    "Volume        " + blanks(6 + s) + "10,5",
+            "Unit Price    " + blanks(5 + s) + "9.500", "Amount        " + blanks(4 + s) + "99.750",
             "Vehicle No. " + blanks(5 + s) + "W1234KK"};
 }
 
@@ -116,33 +126,21 @@ void runCases(const std::vector<Case>& cases)
 // Every value row ends in column 24 + s, whatever the routine's labels.
 TEST(Format2, LayoutsAndSpacing)
 {
-    const Body literRupiah0{"16/09/2018" + blanks(9) + "12:06",
-                            "Pump No.      " + blanks(7) + "000",
-                            "Grade     " + blanks(8) + "DIESEL",
-                            "Volume(LITER) " + blanks(6) + "10,5",
-                            "Unit Price(RUPIAH)" + blanks(1) + "9.500",
-                            "Amount        " + blanks(4) + "99.750",
+    const Body literRupiah0{"16/09/2018" + blanks(9) + "12:06",         "Pump No.      " + blanks(7) + "000",
+                            "Grade     " + blanks(8) + "DIESEL",        "Volume(LITER) " + blanks(6) + "10,5",
+                            "Unit Price(RUPIAH)" + blanks(1) + "9.500", "Amount        " + blanks(4) + "99.750",
                             "Vehicle No. " + blanks(5) + "W1234KK"};
-    const Body literRupiah3{"16/09/2018" + blanks(12) + "12:06",
-                            "Pump No.      " + blanks(10) + "000",
-                            "Grade     " + blanks(11) + "DIESEL",
-                            "Volume(LITER) " + blanks(9) + "10,5",
-                            "Unit Price(RUPIAH)" + blanks(4) + "9.500",
-                            "Amount        " + blanks(7) + "99.750",
+    const Body literRupiah3{"16/09/2018" + blanks(12) + "12:06",        "Pump No.      " + blanks(10) + "000",
+                            "Grade     " + blanks(11) + "DIESEL",       "Volume(LITER) " + blanks(9) + "10,5",
+                            "Unit Price(RUPIAH)" + blanks(4) + "9.500", "Amount        " + blanks(7) + "99.750",
                             "Vehicle No. " + blanks(8) + "W1234KK"};
-    const Body rp0{"16/09/2018" + blanks(9) + "12:06",
-                   "Pump No.      " + blanks(7) + "000",
-                   "Grade     " + blanks(8) + "DIESEL",
-                   "Volume(L)     " + blanks(6) + "10,5",
-                   "Unit Price(Rp./L)" + blanks(2) + "9.500",
-                   "Amount(Rp.)   " + blanks(4) + "99.750",
+    const Body rp0{"16/09/2018" + blanks(9) + "12:06",        "Pump No.      " + blanks(7) + "000",
+                   "Grade     " + blanks(8) + "DIESEL",       "Volume(L)     " + blanks(6) + "10,5",
+                   "Unit Price(Rp./L)" + blanks(2) + "9.500", "Amount(Rp.)   " + blanks(4) + "99.750",
                    "Vehicle No. " + blanks(5) + "W1234KK"};
-    const Body rp9{"16/09/2018" + blanks(18) + "12:06",
-                   "Pump No.      " + blanks(16) + "000",
-                   "Grade     " + blanks(17) + "DIESEL",
-                   "Volume(L)     " + blanks(15) + "10,5",
-                   "Unit Price(Rp./L)" + blanks(11) + "9.500",
-                   "Amount(Rp.)   " + blanks(13) + "99.750",
+    const Body rp9{"16/09/2018" + blanks(18) + "12:06",        "Pump No.      " + blanks(16) + "000",
+                   "Grade     " + blanks(17) + "DIESEL",       "Volume(L)     " + blanks(15) + "10,5",
+                   "Unit Price(Rp./L)" + blanks(11) + "9.500", "Amount(Rp.)   " + blanks(13) + "99.750",
                    "Vehicle No. " + blanks(14) + "W1234KK"};
 
     // Guard against miscounted blanks in the expectations themselves.
@@ -163,34 +161,39 @@ TEST(Format2, LayoutsAndSpacing)
         {"Rp labels s=0", &CetakFormat2B, {}, {}, titleHeader(kDoubleHeight), rp0},
         {"Rp labels s=9", &CetakFormat2B, {{"edSpasiFormat2", "9"}}, {}, titleHeader(kDoubleHeight), rp9},
         {"title header plain labels s=0", &CetakFormat2C, {}, {}, titleHeader(kDoubleHeight), plainBody(0)},
-        {"title header plain labels s=3", &CetakFormat2C, {{"edSpasiFormat2", "3"}}, {},
-         titleHeader(kDoubleHeight), plainBody(3)},
+        {"title header plain labels s=3",
+         &CetakFormat2C,
+         {{"edSpasiFormat2", "3"}},
+         {},
+         titleHeader(kDoubleHeight),
+         plainBody(3)},
     });
 }
 
 TEST(Format2, ValuesAgainstTheirFields)
 {
-    const Body exact{"16/09/2018 Sun12:06:59am",   "Pump No.      0000000001", "Grade     PERTAMAX TURBO",
-                     "Volume        1234567,89",   "Unit Price    99.999.999", "Amount        99.999.999",
+    const Body exact{"16/09/2018 Sun12:06:59am", "Pump No.      0000000001", "Grade     PERTAMAX TURBO",
+                     "Volume        1234567,89", "Unit Price    99.999.999", "Amount        99.999.999",
                      "Vehicle No. B-1234-KZX-1"};
-    const Body longer{"Minggu, 16/09/201812:06:59 WIB",
-                      "Pump No.      12345678901",
-                      "Grade     PERTAMAX TURBO 98",
-                      "Volume        12345678,901",
-                      "Unit Price    100.000.000",
-                      "Amount        1.000.000.000",
+    const Body longer{"Minggu, 16/09/201812:06:59 WIB", "Pump No.      12345678901", "Grade     PERTAMAX TURBO 98",
+                      "Volume        12345678,901",     "Unit Price    100.000.000", "Amount        1.000.000.000",
                       "Vehicle No. B 1234 KZX JAKARTA"};
     // Empty values become blank fields.
-    Body empty{blanks(24), "Pump No.      " + blanks(10), "Grade     " + blanks(14), "Volume        " + blanks(10),
-               "Unit Price    " + blanks(10), "Amount        " + blanks(10), std::nullopt, {}};
+    Body empty{blanks(24),
+               "Pump No.      " + blanks(10),
+               "Grade     " + blanks(14),
+               "Volume        " + blanks(10),
+               "Unit Price    " + blanks(10),
+               "Amount        " + blanks(10),
+               std::nullopt,
+               {}};
     Rows emptyStation = {kFontBDoubleHeight, kNormal, kCrLf, kCrLf, kCrLf, kCrLf, kCrLf};
     Rows emptyTitle = {kDoubleHeight, kNormal, kCrLf, kCrLf, kCrLf, kCrLf, kCrLf, kCrLf};
     const std::vector<std::pair<std::string, std::string>> allEmpty = {
-        {"edf2title", ""},          {"edf2spbunomor", ""},     {"edf2alamat1", ""},
-        {"edf2alamat2", ""},        {"edf2alamat3", ""},       {"edf2tanggal", ""},
-        {"edf2jam", ""},            {"edf2nomorpompa", ""},    {"edf2jenisbbm", ""},
-        {"edf2liter", ""},          {"edf2hargaperliter", ""}, {"edf2total", ""},
-        {"edf2nomorkendaraan", ""}, {"edf2keterangan", ""},    {"edf2keterangan3", ""},
+        {"edf2title", ""},          {"edf2spbunomor", ""},  {"edf2alamat1", ""},       {"edf2alamat2", ""},
+        {"edf2alamat3", ""},        {"edf2tanggal", ""},    {"edf2jam", ""},           {"edf2nomorpompa", ""},
+        {"edf2jenisbbm", ""},       {"edf2liter", ""},      {"edf2hargaperliter", ""}, {"edf2total", ""},
+        {"edf2nomorkendaraan", ""}, {"edf2keterangan", ""}, {"edf2keterangan3", ""},
     };
     runCases({
         {"values filling their fields",
@@ -241,30 +244,61 @@ TEST(Format2, OptionalRows)
 
     runCases({
         {"empty vehicle, not kept", &CetakFormat2, {{"edf2nomorkendaraan", ""}}, {}, stationHeader(), noVehicle},
-        {"empty vehicle, kept", &CetakFormat2, {{"edf2nomorkendaraan", ""}}, {{"cbxCetakKosong", true}},
-         stationHeader(), blankVehicle0},
-        {"empty vehicle, kept, s=3", &CetakFormat2, {{"edf2nomorkendaraan", ""}, {"edSpasiFormat2", "3"}},
-         {{"cbxCetakKosong", true}}, stationHeader(), blankVehicle3},
-        {"a blank is a vehicle number", &CetakFormat2, {{"edf2nomorkendaraan", " "}}, {}, stationHeader(),
+        {"empty vehicle, kept",
+         &CetakFormat2,
+         {{"edf2nomorkendaraan", ""}},
+         {{"cbxCetakKosong", true}},
+         stationHeader(),
+         blankVehicle0},
+        {"empty vehicle, kept, s=3",
+         &CetakFormat2,
+         {{"edf2nomorkendaraan", ""}, {"edSpasiFormat2", "3"}},
+         {{"cbxCetakKosong", true}},
+         stationHeader(),
+         blankVehicle3},
+        {"a blank is a vehicle number",
+         &CetakFormat2,
+         {{"edf2nomorkendaraan", " "}},
+         {},
+         stationHeader(),
          oneBlankVehicle},
-        {"kept flag with a vehicle number changes nothing", &CetakFormat2, {}, {{"cbxCetakKosong", true}},
-         stationHeader(), plainBody(0)},
+        {"kept flag with a vehicle number changes nothing",
+         &CetakFormat2,
+         {},
+         {{"cbxCetakKosong", true}},
+         stationHeader(),
+         plainBody(0)},
         {"a blank note is printed", &CetakFormat2, {{"edf2keterangan2", " "}}, {}, stationHeader(), allNotes},
-        {"no notes", &CetakFormat2D, {{"edf2keterangan", ""}, {"edf2keterangan3", ""}}, {}, stationHeader(),
+        {"no notes",
+         &CetakFormat2D,
+         {{"edf2keterangan", ""}, {"edf2keterangan3", ""}},
+         {},
+         stationHeader(),
          [&] {
              Body b = noNotes;
              b.volume = "Volume(LITER) " + blanks(6) + "10,5";
              b.price = "Unit Price(RUPIAH)" + blanks(1) + "9.500";
              return b;
          }()},
-        {"station header without address 3", &CetakFormat2, {{"edf2alamat3", ""}}, {}, stationHeader(false),
+        {"station header without address 3",
+         &CetakFormat2,
+         {{"edf2alamat3", ""}},
+         {},
+         stationHeader(false),
          plainBody(0)},
-        {"title header without address 3", &CetakFormat2C, {{"edf2alamat3", ""}}, {},
-         titleHeader(kDoubleHeight, false), plainBody(0)},
-        {"bold title", &CetakFormat2C, {}, {{"cbxBoldTitleF2", true}}, titleHeader(kBoldDoubleHeight),
+        {"title header without address 3",
+         &CetakFormat2C,
+         {{"edf2alamat3", ""}},
+         {},
+         titleHeader(kDoubleHeight, false),
          plainBody(0)},
-        {"bold title flag leaves the station header alone", &CetakFormat2, {}, {{"cbxBoldTitleF2", true}},
-         stationHeader(), plainBody(0)},
+        {"bold title", &CetakFormat2C, {}, {{"cbxBoldTitleF2", true}}, titleHeader(kBoldDoubleHeight), plainBody(0)},
+        {"bold title flag leaves the station header alone",
+         &CetakFormat2,
+         {},
+         {{"cbxBoldTitleF2", true}},
+         stationHeader(),
+         plainBody(0)},
     });
 }
 

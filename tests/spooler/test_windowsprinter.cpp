@@ -4,8 +4,8 @@
 // The contract every channel keeps, then what is the Windows layer's own.
 #include "channel/contract.h"
 #include "channel/rig_channel.h"
-#include "spooler/windows/windowsprinter.h"
 #include "spooler/windows/widetext.h"
+#include "spooler/windows/windowsprinter.h"
 #include "spooler/windows/winspool.h"
 
 #include "engine/memoryprinter.h"
@@ -261,12 +261,11 @@ namespace {
 // says. Nothing reaches a real spooler.
 class StandInSpooler : public tanko::windows::Winspool {
 public:
-    int failingWrite = 0;      // the WritePrinter call (counted from 1) that fails; 0: none
-    DWORD failingError = 0;    // it returns FALSE with this code; 0: it takes all but the last byte
+    int failingWrite = 0;   // the WritePrinter call (counted from 1) that fails; 0: none
+    DWORD failingError = 0; // it returns FALSE with this code; 0: it takes all but the last byte
     std::vector<std::string> calls;
 
-    BOOL enumPrinters(DWORD, LPWSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
-                      LPDWORD returned) override
+    BOOL enumPrinters(DWORD, LPWSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) override
     {
         const DWORD bytes = sizeof(PRINTER_INFO_4W) + sizeof(kName);
         *needed = bytes;
@@ -368,10 +367,18 @@ TEST(WindowsPrinterFailingSpooler, RefusedOrShortWriteAbandonsTheDocument)
     };
     const Case cases[] = {
         {"refused", "struk", 1, ERROR_DISK_FULL, {"WritePrinter 5"}, ""},
-        {"short", "struk", 1, 0, {"WritePrinter 5"},
+        {"short",
+         "struk",
+         1,
+         0,
+         {"WritePrinter 5"},
          "Spooler Windows menolak data untuk printer \"Kasir\": hanya 4 dari 5 byte diterima."},
         {"second piece refused", receipt, 2, ERROR_NOT_ENOUGH_MEMORY, {"WritePrinter 65536", "WritePrinter 65536"}, ""},
-        {"second piece short", receipt, 2, 0, {"WritePrinter 65536", "WritePrinter 65536"},
+        {"second piece short",
+         receipt,
+         2,
+         0,
+         {"WritePrinter 65536", "WritePrinter 65536"},
          "Spooler Windows menolak data untuk printer \"Kasir\": hanya 65535 dari 65536 byte diterima."},
     };
     for (const Case& c : cases) {
@@ -396,8 +403,7 @@ TEST(WindowsPrinterFailingSpooler, RefusedOrShortWriteAbandonsTheDocument)
 
         spooler.calls.clear();
         EXPECT_EQ(printDocument(printer, {"berikutnya"}), "");
-        EXPECT_EQ(spooler.calls,
-                  plus(kBegun, {"WritePrinter 10", "EndPagePrinter", "EndDocPrinter", "ClosePrinter"}));
+        EXPECT_EQ(spooler.calls, plus(kBegun, {"WritePrinter 10", "EndPagePrinter", "EndDocPrinter", "ClosePrinter"}));
     }
 }
 

@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         fail("socket");
     const int on = 1;
     setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr {};
+    sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<uint16_t>(wantedPort));
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     unsigned counter = 0;
     std::vector<char> buffer(64 * 1024);
     while (!g_stop) {
-        std::vector<pollfd> fds {{listener, POLLIN, 0}};
+        std::vector<pollfd> fds{{listener, POLLIN, 0}};
         for (const auto& [fd, conn] : open)
             fds.push_back({fd, POLLIN, 0});
         if (ppoll(fds.data(), fds.size(), nullptr, &waitMask) < 0) {
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
             if (fd >= 0) {
                 char name[32];
                 std::snprintf(name, sizeof name, "conn-%04u", ++counter);
-                Connection conn {dir / (std::string(name) + ".part"), dir / (std::string(name) + ".bin"), {}};
+                Connection conn{dir / (std::string(name) + ".part"), dir / (std::string(name) + ".bin"), {}};
                 conn.out.open(conn.part, std::ios::binary);
                 open.emplace(fd, std::move(conn));
             }

@@ -25,8 +25,14 @@ inline const std::string kUnderline = "\x1b\x2d\x31";
 inline const std::string kCut("\x1d\x56\x42\x00", 4);
 
 // n copies of c, then CR LF.
-inline std::string line(char c, std::size_t n) { return std::string(n, c) + kCrLf; }
-inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
+inline std::string line(char c, std::size_t n)
+{
+    return std::string(n, c) + kCrLf;
+}
+inline std::string blanks(std::size_t n)
+{
+    return std::string(n, ' ');
+}
 
 inline Rows concat(std::initializer_list<Rows> parts)
 {
@@ -38,7 +44,9 @@ inline Rows concat(std::initializer_list<Rows> parts)
 
 // Format 1's blocks with the first-start data.
 inline const Rows kAddressBlock = {
-    "JL.RAYA GLAMES NO.379\r\n", "MADIUN-JATIM\r\n", "TELP.0351-492457\r\n",
+    "JL.RAYA GLAMES NO.379\r\n",
+    "MADIUN-JATIM\r\n",
+    "TELP.0351-492457\r\n",
     kCrLf, // the empty line before the date
     "KAMIS, 10 Mei 2018 13:09:01\r\n",
 };
@@ -56,8 +64,14 @@ inline const Rows kNotesBlock = {"Terimakasih dan selamat jalan\r\n"};
 inline const Rows kThreeFeeds = {kCrLf + kCrLf + kCrLf};
 
 // Model B's rows below its station number line, as models C and D print them too.
-inline const Rows kReceiptNumberBody = concat({kAddressBlock, {line('\xc4', 32)}, kReceiptNumberRows, kTotalLine,
-                                               {line('\xcd', 32)}, kPaymentBlock, kVehicleBlock, kNotesBlock});
+inline const Rows kReceiptNumberBody = concat({kAddressBlock,
+                                               {line('\xc4', 32)},
+                                               kReceiptNumberRows,
+                                               kTotalLine,
+                                               {line('\xcd', 32)},
+                                               kPaymentBlock,
+                                               kVehicleBlock,
+                                               kNotesBlock});
 
 // Model B, no logo, feed "3", no cut.
 inline const Rows& modelBRows()

@@ -17,11 +17,10 @@ inline void expectRejectsWrongNames(IFormEditor& form)
     const std::string_view notFields[] = {
         "edJmlgaris",     // case matters
         "edf1spbunomor ", // so does every character
-        "edf1nothing",
-        "",
-        "FORMAT1",        // a data-file marker
-        "Label1",         // a caption of the window
-        "cbxCetakLogo",   // a chooser's option
+        "edf1nothing",    "",
+        "FORMAT1",      // a data-file marker
+        "Label1",       // a caption of the window
+        "cbxCetakLogo", // a chooser's option
     };
     for (const std::string_view name : notFields) {
         EXPECT_THROW(form.text(name), std::logic_error) << name;

@@ -98,6 +98,9 @@ std::vector<std::string> waitForCaptures(const std::string& printer, std::size_t
     return captures;
 }
 
-std::string escaped(const std::string& bytes) { return testing::escaped(bytes); }
+std::string escaped(const std::string& bytes)
+{
+    return testing::escaped(bytes);
+}
 
 } // namespace tanko::testrig

@@ -97,6 +97,6 @@ std::string escaped(const std::string& bytes);
 
 } // namespace tanko::testrig
 
-#define TANKO_REQUIRE_RIG()                                                                        \
-    if (!tanko::testrig::available())                                                              \
+#define TANKO_REQUIRE_RIG()                                                                                            \
+    if (!tanko::testrig::available())                                                                                  \
     GTEST_SKIP() << "needs the private CUPS scheduler of scripts/test"

@@ -85,7 +85,10 @@ SilentScheduler::~SilentScheduler()
 
 StoppedScheduler::StoppedScheduler()
 {
-    const int pid = [] { const char* v = std::getenv("TANKO_CUPSD_PID"); return v ? std::atoi(v) : 0; }();
+    const int pid = [] {
+        const char* v = std::getenv("TANKO_CUPSD_PID");
+        return v ? std::atoi(v) : 0;
+    }();
     if (pid > 0 && kill(pid, SIGSTOP) == 0)
         m_pid = pid;
 }
@@ -130,7 +133,8 @@ int run(const std::string& command)
 
 } // namespace
 
-SwitchablePrinter::SwitchablePrinter(std::string name) : m_name(std::move(name))
+SwitchablePrinter::SwitchablePrinter(std::string name)
+    : m_name(std::move(name))
 {
     char dir[] = "/tmp/tanko-switchable.XXXXXX";
     if (!mkdtemp(dir))
@@ -139,9 +143,10 @@ SwitchablePrinter::SwitchablePrinter(std::string name) : m_name(std::move(name))
     m_port = startCaptureServer(m_dir, 0, m_pid);
     // Connection refused ends the job after the connect timeout: the
     // scheduler's error policy decides what becomes of it.
-    m_ready = m_port > 0
-              && run("lpadmin -p " + m_name + " -v 'socket://127.0.0.1:" + std::to_string(m_port)
-                     + "/?contimeout=3' -E") == 0;
+    m_ready =
+        m_port > 0
+        && run("lpadmin -p " + m_name + " -v 'socket://127.0.0.1:" + std::to_string(m_port) + "/?contimeout=3' -E")
+               == 0;
 }
 
 SwitchablePrinter::~SwitchablePrinter()

@@ -69,9 +69,7 @@ std::string toNativeName(const QString& name)
     std::string native;
     native.reserve(std::size_t(name.size()));
     qsizetype start = 0;
-    const auto flush = [&](qsizetype end) {
-        native += name.mid(start, end - start).toStdString();
-    };
+    const auto flush = [&](qsizetype end) { native += name.mid(start, end - start).toStdString(); };
     for (qsizetype i = 0; i < name.size(); ++i) {
         // A low surrogate after a high one is half of a character.
         if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {

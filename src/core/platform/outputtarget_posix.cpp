@@ -53,7 +53,10 @@ QByteArray folderOf(const QByteArray& name)
     return slash == 0 ? QByteArray("/") : name.left(slash);
 }
 
-QByteArray baseOf(const QByteArray& name) { return name.mid(name.lastIndexOf('/') + 1); }
+QByteArray baseOf(const QByteArray& name)
+{
+    return name.mid(name.lastIndexOf('/') + 1);
+}
 
 bool readLink(const QByteArray& name, qint64 size, QByteArray& target)
 {

@@ -76,8 +76,8 @@ void sendTotalLine(ReceiptWriter& w)
     w.lineInMode(escpos::ModeDoubleHeight, [&] {
         const std::int32_t labelSpaces = StrToInt(w.text(ctl::edSpasiTotal));
         const std::int32_t valueSpaces = StrToInt(w.text(ctl::edSpasiTotalNilai));
-        return "Total        " + Tambah_Spasi(low8(labelSpaces)) + ": Rp." + Tambah_Spasi(low8(valueSpaces)) +
-               MakeNDigit_Blank(w.text(ctl::edf1total), 11);
+        return "Total        " + Tambah_Spasi(low8(labelSpaces)) + ": Rp." + Tambah_Spasi(low8(valueSpaces))
+               + MakeNDigit_Blank(w.text(ctl::edf1total), 11);
     });
 }
 

@@ -10,8 +10,7 @@ namespace tanko::format1 {
 namespace {
 
 // The rows between separator line 1 and the Total line.
-constexpr ValueRow kPumpRows[] = {row::NomorPrinter, row::NomorSelang, row::JenisBBM, row::Liter,
-                                  row::HargaPerLiter};
+constexpr ValueRow kPumpRows[] = {row::NomorPrinter, row::NomorSelang, row::JenisBBM, row::Liter, row::HargaPerLiter};
 constexpr ValueRow kReceiptNumberRows[] = {row::NoNota, row::JenisBBM, row::HargaPerLiter, row::Liter};
 constexpr ValueRow kPumpAndReceiptRows[] = {row::NomorPompa, row::NomorSelang, row::NomorNota,
                                             row::JenisBBM,   row::Liter,       row::HargaPerLiter};
@@ -158,13 +157,37 @@ Receipt renderModelH(const ReceiptInput& in)
     });
 }
 
-void CetakModelA(ReceiptContext& ctx) { printRendered(ctx, &renderModelA); }
-void CetakModelB(ReceiptContext& ctx) { printRendered(ctx, &renderModelB); }
-void CetakModelC(ReceiptContext& ctx) { printRendered(ctx, &renderModelC); }
-void CetakModelD(ReceiptContext& ctx) { printRendered(ctx, &renderModelD); }
-void CetakModelE(ReceiptContext& ctx) { printRendered(ctx, &renderModelE); }
-void CetakModelF(ReceiptContext& ctx) { printRendered(ctx, &renderModelF); }
-void CetakModelG(ReceiptContext& ctx) { printRendered(ctx, &renderModelG); }
-void CetakModelH(ReceiptContext& ctx) { printRendered(ctx, &renderModelH); }
+void CetakModelA(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderModelA);
+}
+void CetakModelB(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderModelB);
+}
+void CetakModelC(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderModelC);
+}
+void CetakModelD(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderModelD);
+}
+void CetakModelE(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderModelE);
+}
+void CetakModelF(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderModelF);
+}
+void CetakModelG(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderModelG);
+}
+void CetakModelH(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderModelH);
+}
 
 } // namespace tanko::format1

@@ -64,15 +64,15 @@ void sendTitleHeader(ReceiptWriter& w)
 void sendLowerBody(ReceiptWriter& w, std::int32_t spasiUser, const ValueLabels& labels)
 {
     // Date left-aligned in 14 columns, time right-aligned after it.
-    w.line(MakeNDigit_Custom(w.text(ctl::edf2tanggal), " ", insJustifyRight, 14) +
-           rightAligned(w.text(ctl::edf2jam), spasiUser, 10));
+    w.line(MakeNDigit_Custom(w.text(ctl::edf2tanggal), " ", insJustifyRight, 14)
+           + rightAligned(w.text(ctl::edf2jam), spasiUser, 10));
     w.line("Receipt No. " + w.text(ctl::edf2nomornota));
     w.endLine();
     w.line("Pump No.      " + rightAligned(w.text(ctl::edf2nomorpompa), spasiUser, 10));
     w.line("Grade     " + rightAligned(w.text(ctl::edf2jenisbbm), spasiUser, 14));
     w.line(std::string(labels.volume) + rightAligned(w.text(ctl::edf2liter), spasiUser, 10));
-    w.line(std::string(labels.unitPrice) +
-           rightAligned(w.text(ctl::edf2hargaperliter), spasiUser, labels.unitPriceWidth));
+    w.line(std::string(labels.unitPrice)
+           + rightAligned(w.text(ctl::edf2hargaperliter), spasiUser, labels.unitPriceWidth));
     w.lineInMode(escpos::ModeEmphasized,
                  std::string(labels.amount) + rightAligned(w.text(ctl::edf2total), spasiUser, 10));
     w.endLine();
@@ -104,14 +104,38 @@ Receipt renderFormat2(const ReceiptInput& in, HeaderRows header, const ValueLabe
 
 } // namespace
 
-Receipt renderFormat2(const ReceiptInput& in) { return renderFormat2(in, &sendStationHeader, kPlainLabels); }
-Receipt renderFormat2D(const ReceiptInput& in) { return renderFormat2(in, &sendStationHeader, kLiterRupiahLabels); }
-Receipt renderFormat2B(const ReceiptInput& in) { return renderFormat2(in, &sendTitleHeader, kRpLabels); }
-Receipt renderFormat2C(const ReceiptInput& in) { return renderFormat2(in, &sendTitleHeader, kPlainLabels); }
+Receipt renderFormat2(const ReceiptInput& in)
+{
+    return renderFormat2(in, &sendStationHeader, kPlainLabels);
+}
+Receipt renderFormat2D(const ReceiptInput& in)
+{
+    return renderFormat2(in, &sendStationHeader, kLiterRupiahLabels);
+}
+Receipt renderFormat2B(const ReceiptInput& in)
+{
+    return renderFormat2(in, &sendTitleHeader, kRpLabels);
+}
+Receipt renderFormat2C(const ReceiptInput& in)
+{
+    return renderFormat2(in, &sendTitleHeader, kPlainLabels);
+}
 
-void CetakFormat2(ReceiptContext& ctx) { printRendered(ctx, &renderFormat2); }
-void CetakFormat2D(ReceiptContext& ctx) { printRendered(ctx, &renderFormat2D); }
-void CetakFormat2B(ReceiptContext& ctx) { printRendered(ctx, &renderFormat2B); }
-void CetakFormat2C(ReceiptContext& ctx) { printRendered(ctx, &renderFormat2C); }
+void CetakFormat2(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderFormat2);
+}
+void CetakFormat2D(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderFormat2D);
+}
+void CetakFormat2B(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderFormat2B);
+}
+void CetakFormat2C(ReceiptContext& ctx)
+{
+    printRendered(ctx, &renderFormat2C);
+}
 
 } // namespace tanko::format2

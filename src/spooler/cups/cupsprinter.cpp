@@ -65,10 +65,7 @@ struct Address {
         return msg::spoolerNotResponding(kSpooler, name(), seconds, std::strerror(ETIMEDOUT));
     }
 
-    std::string notRunning() const
-    {
-        return msg::spoolerNotRunning(kSpooler, name(), spoolerReason());
-    }
+    std::string notRunning() const { return msg::spoolerNotRunning(kSpooler, name(), spoolerReason()); }
 };
 
 Address resolve(const std::string& server, std::chrono::milliseconds limit)
@@ -97,7 +94,8 @@ Address resolve(const std::string& server, std::chrono::milliseconds limit)
 class Link {
 public:
     Link(const Address& where, Clock::time_point deadline, std::stop_token stop = {})
-        : m_deadline(deadline), m_stop(std::move(stop))
+        : m_deadline(deadline)
+        , m_stop(std::move(stop))
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         m_http = httpConnect2(where.host.c_str(), where.port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
@@ -202,7 +200,9 @@ std::string cancelledBy(ipp_attribute_t* reasons)
 class CupsJob : public PrintJob {
 public:
     CupsJob(Address where, std::string printer, int id)
-        : m_where(std::move(where)), m_printer(std::move(printer)), m_id(id)
+        : m_where(std::move(where))
+        , m_printer(std::move(printer))
+        , m_id(id)
     {
     }
 
@@ -363,7 +363,8 @@ struct CupsPrinter::Impl {
     }
 };
 
-CupsPrinter::CupsPrinter(std::string server, std::chrono::milliseconds timeLimit) : d(std::make_unique<Impl>())
+CupsPrinter::CupsPrinter(std::string server, std::chrono::milliseconds timeLimit)
+    : d(std::make_unique<Impl>())
 {
     d->server = std::move(server);
     d->limit = timeLimit;
@@ -479,8 +480,8 @@ void CupsPrinter::openDocument(const std::string& printer, std::string_view titl
     if (cupsStartDocument(d->link->http(), printer.c_str(), d->job, name.c_str(), CUPS_FORMAT_RAW, 1)
             != HTTP_STATUS_CONTINUE
         || d->link->expired()) {
-        const std::string reason = d->link->expired() ? d->unusable(*d->link)
-                                                      : msg::documentRefused(kSpooler, printer, spoolerReason());
+        const std::string reason =
+            d->link->expired() ? d->unusable(*d->link) : msg::documentRefused(kSpooler, printer, spoolerReason());
         d->abandon();
         throw PrinterError(reason);
     }
@@ -504,8 +505,8 @@ void CupsPrinter::closeDocument()
     const ipp_status_t status = cupsFinishDocument(d->link->http(), d->jobPrinter.c_str());
     if (d->link->expired() || failed(status)) {
         const std::string printer = d->jobPrinter;
-        const std::string reason = d->link->expired() ? d->unusable(*d->link)
-                                                      : msg::documentNotFinished(kSpooler, printer, spoolerReason());
+        const std::string reason =
+            d->link->expired() ? d->unusable(*d->link) : msg::documentNotFinished(kSpooler, printer, spoolerReason());
         d->abandon();
         throw PrinterError(reason);
     }

@@ -27,14 +27,14 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 std::string systemMessage(DWORD code)
 {
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string message = length ? toUtf8(std::wstring_view(text, length)) : std::string();
     if (text)
         LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '
-                                || message.back() == '.'))
+    while (!message.empty()
+           && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.'))
         message.pop_back();
     if (message.empty())
         message = "tanpa keterangan";
@@ -87,7 +87,10 @@ std::string defaultPrinter(Winspool& spooler)
 } // namespace
 
 struct WindowsPrinter::Impl {
-    explicit Impl(Winspool& s) : spooler(s) {}
+    explicit Impl(Winspool& s)
+        : spooler(s)
+    {
+    }
 
     Winspool& spooler;
     HANDLE printer = nullptr;
@@ -116,9 +119,15 @@ struct WindowsPrinter::Impl {
     }
 };
 
-WindowsPrinter::WindowsPrinter() : WindowsPrinter(windows::SystemWinspool::instance()) {}
+WindowsPrinter::WindowsPrinter()
+    : WindowsPrinter(windows::SystemWinspool::instance())
+{
+}
 
-WindowsPrinter::WindowsPrinter(Winspool& spooler) : d(std::make_unique<Impl>(spooler)) {}
+WindowsPrinter::WindowsPrinter(Winspool& spooler)
+    : d(std::make_unique<Impl>(spooler))
+{
+}
 
 std::string WindowsPrinter::addPrinterHint() const
 {
