@@ -417,14 +417,12 @@ int run(const Options& o)
         } catch (const std::exception& e) {
             failure = e.what();
         }
-        if (!sent.begun)
-            sentChunks = 0;
-        else if (sent.chunks < sentChunks)
-            sentChunks = sent.chunks;
-        if (!sent.begun && !failure.empty()) {
+        // A document never begun failed before any byte: nothing to write.
+        if (!sent.begun) {
             report(failure);
             return kPrintFailed;
         }
+        sentChunks = sent.chunks;
     }
     if (!failure.empty())
         status = kPrintFailed;
