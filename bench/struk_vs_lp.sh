@@ -2,7 +2,8 @@
 # tanko-struk --printer Q FILE against lp -d Q -o raw with the same bytes, on
 # a private scheduler of its own (scripts/lib/cups-rig.sh): the whole process
 # of each, wall and CPU time, in pairs run one after the other (A B A B ...)
-# so that both sides see the same load, and the median of the pairs' ratios.
+# so that both sides see the same load, each on an idle scheduler, and the
+# median of the pairs' ratios.
 # Then the same again once the scheduler knows EXTRA more queues, to show
 # whether the command's cost grows with the number of queues (lp's does not).
 #
@@ -37,11 +38,26 @@ read -r queue _ <<<"$TANKO_TEST_PRINTERS"
 # The bytes lp sends are the command's own.
 "$struk" --model "$model" --output "$work/receipt.bin" "$data" || exit 1
 
-# Runs the remaining words once and appends "wall user sys" (seconds) to $1.
+# Until the scheduler has no job left on the queue: a job just handed over
+# is still being printed for some 20-40 ms, and the next run would share the
+# scheduler with it. Each run starts on an idle scheduler, whichever ran
+# before it.
+idle() {
+  local tries=500
+  while [ -n "$(lpstat -o "$queue" 2>/dev/null)" ] && ((tries-- > 0)); do sleep 0.005; done
+}
+
+# Runs the remaining words once and appends "wall user sys" (seconds) to $1:
+# wall time to the microsecond, CPU time as bash's time gives it (1 ms).
 timed() {
   local out=$1; shift
-  local TIMEFORMAT='%3R %3U %3S'
-  { time "$@" >/dev/null 2>&1; } 2>>"$out"
+  local TIMEFORMAT='%3U %3S' start end cpu
+  idle
+  start=$EPOCHREALTIME
+  { time "$@" >/dev/null 2>&1; } 2>"$work/cpu"
+  end=$EPOCHREALTIME
+  read -r cpu <"$work/cpu"
+  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }') $cpu" >>"$out"
 }
 
 # One round: a warm-up of each, then PAIRS pairs; prints the medians.

@@ -83,6 +83,12 @@ ReceiptJournal::ReceiptJournal(const QString& path)
 {
 }
 
+void ReceiptJournal::prepare()
+{
+    if (!m_path.isEmpty())
+        m_journal.prepare();
+}
+
 std::optional<std::int64_t> ReceiptJournal::recordSending(const journal::Record& record)
 {
     if (m_path.isEmpty())

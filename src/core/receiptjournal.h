@@ -33,6 +33,10 @@ public:
     journal::Journal& journal() { return m_journal; }
     QString path() const { return m_path; }
 
+    // Opens the journal before the first record needs it, so that opening
+    // can overlap other work (on another thread, nothing else using the
+    // journal meanwhile); recording opens it anyway.
+    void prepare();
     // Records a receipt about to be sent; nothing when it cannot be.
     std::optional<std::int64_t> recordSending(const journal::Record& record);
     // What sending it ended in: handed over (a job to follow, or none) or

@@ -110,6 +110,28 @@ Line readLine(const sql::Statement& st)
     return l;
 }
 
+// An outcome is committed without a sync of its own: the receipt it belongs
+// to was synced when it was recorded, and the next receipt's sync (or the
+// next checkpoint) takes the outcome with it, the log being written in
+// order. A power cut in between can leave a receipt "unknown", never lose
+// it; a killed process loses nothing, the system holding what was written.
+class OutcomeSync {
+public:
+    explicit OutcomeSync(sql::Connection& db)
+        : m_db(db)
+    {
+        m_db.exec("PRAGMA synchronous = NORMAL");
+    }
+    ~OutcomeSync() { sqlite3_exec(m_db.handle(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); }
+    OutcomeSync(const OutcomeSync&) = delete;
+    OutcomeSync& operator=(const OutcomeSync&) = delete;
+    OutcomeSync(OutcomeSync&&) = delete;
+    OutcomeSync& operator=(OutcomeSync&&) = delete;
+
+private:
+    sql::Connection& m_db;
+};
+
 } // namespace
 
 std::string_view keywordOf(Outcome outcome)
@@ -155,12 +177,19 @@ bool Journal::open(bool create)
         // The write-ahead log lets the window read the journal while another
         // instance records, and a process killed while recording leaves the
         // last whole receipt. FULL makes each committed receipt survive a
-        // power cut too. Receipts are few: the cost is a sync per commit,
-        // and a short-lived process (tanko-struk) also pays the log's
-        // creation and its checkpoint when it closes, a few syncs a run.
+        // power cut too, at a sync per commit.
         if (db->queryText("PRAGMA journal_mode = WAL") != "wal")
             throw sql::Error(SQLITE_READONLY, "write-ahead log refused");
         db->exec("PRAGMA synchronous = FULL");
+        // The log stays when the last connection closes: tanko-struk lives
+        // for one receipt, and a checkpoint at every close, with the log
+        // made again at the next start, cost it four syncs more than its
+        // receipt's own. The log is checkpointed as it grows instead, and
+        // whoever opens the journal next reads it as part of the file. That
+        // reading grows with the log: at 100 pages (400 KiB, some twenty
+        // receipts) it stays well under a millisecond.
+        sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        db->exec("PRAGMA wal_autocheckpoint = 100");
         m_db = std::move(db);
         m_problem.clear();
         return true;
@@ -221,6 +250,7 @@ std::optional<std::int64_t> Journal::record(const Record& r, Outcome outcome)
 bool Journal::setOutcome(std::int64_t id, Outcome outcome, std::string_view message)
 {
     return guarded(true, [&](sql::Connection& db) {
+        const OutcomeSync lighter(db);
         sql::Statement st(db, "UPDATE receipts SET outcome = ?, message = ? WHERE id = ?");
         st.bind(1, keywordOf(outcome)).bind(2, message).bind(3, id);
         st.run();

@@ -23,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tanko::struk {
@@ -145,7 +146,13 @@ std::optional<int> spool(const Options& o, const tanko::FormTable& form, const t
     int unsent = kPrintFailed;
     try {
         const std::string printer = o.printer ? *o.printer : form.text(tanko::Field::cbxPrinter);
-        s.spooler->setPrinter(printer);
+        {
+            // Opening the journal (its file and log) and asking the spooler
+            // for the printer take about as long each, and neither needs
+            // the other; the receipt is recorded once both are done.
+            const std::jthread opening([&journal = *s.journal] { journal.prepare(); });
+            s.spooler->setPrinter(printer);
+        }
         s.entry = s.journal->recordSending(tanko::journalRecordOf(form, o.model, printer, s.spooler->channelName(),
                                                                   receipt.bytes(), QDateTime::currentDateTime()));
         tanko::printReceipt(receipt, *s.spooler, logoWriter(logo), {}, &sent);

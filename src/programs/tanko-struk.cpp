@@ -115,8 +115,6 @@ int main(int argc, char** argv)
     // The options are read on a plain application (Windows gives the
     // command line as typed through it).
     auto app = std::make_unique<QCoreApplication>(argc, argv);
-    // What a killed tanko-struk or window left of the logo's private folder.
-    tanko::removeAbandonedLogoFolders();
 
     try {
         const Options options = tanko::struk::parse(tanko::struk::commandLine(argc, argv));
@@ -128,6 +126,11 @@ int main(int argc, char** argv)
             }
             return kOk;
         }
+        // What a killed tanko-struk or window left of the logo's private
+        // folder goes when this run may make one: reading the temporary
+        // folder costs every other run time for nothing.
+        if (options.logo)
+            tanko::removeAbandonedLogoFolders();
         // Only a logo to decode or a preview to draw needs Qt's GUI
         // application: loading it, setting it up and tearing it down (fonts
         // above all) cost the command more than printing a receipt does.

@@ -97,10 +97,11 @@ TEST_F(StrukCommand, StoppedWhilePreparingALogoLeavesNoTemporaryFolder)
 }
 
 // What a process that no longer exists left (after SIGKILL or a power cut)
-// is removed at the next start: only this user's folders named as the
-// command names them, with the id of a process that is gone, never through
-// a link; everything else stays.
-TEST_F(StrukCommand, FoldersLeftByEndedProcessesAreRemovedAtStart)
+// is removed by the next run with a logo: only this user's folders named as
+// the command names them, with the id of a process that is gone, never
+// through a link; everything else stays. A run without a logo makes no such
+// folder and leaves the temporary folder unread.
+TEST_F(StrukCommand, FoldersLeftByEndedProcessesAreRemovedByTheNextLogo)
 {
     // A process id that is no process: the system's limit (ids stay below
     // it), else a child that has ended and been reaped.
@@ -174,8 +175,15 @@ TEST_F(StrukCommand, FoldersLeftByEndedProcessesAreRemovedAtStart)
         kept.push_back(theirs + "/tmpimg.bmp");
     }
 
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    ASSERT_TRUE(dot.save(path("dot.png")));
     environment["TMPDIR"] = temp.path().toStdString();
-    const Result r = run({"--model", "F1-B", "--output", path("r.bin").toStdString(), dataFile()});
+    const Result plainRun = run({"--model", "F1-B", "--output", path("r.bin").toStdString(), dataFile()});
+    EXPECT_EQ(plainRun.status, 0) << plainRun.err;
+    EXPECT_TRUE(exists(left));
+    const Result r = run({"--model", "F1-B", "--logo=" + path("dot.png").toStdString(), "--output",
+                          path("r.bin").toStdString(), dataFile()});
     environment.clear();
     EXPECT_EQ(r.status, 0) << r.err;
     for (const std::string& name : {left, empty, linked})

@@ -286,6 +286,32 @@ TEST_F(JournalTest, AMissingFolderIsSaid)
     EXPECT_NE(j.problem().find("foldernya tidak ada"), std::string::npos) << j.problem();
 }
 
+// tanko-struk opens the journal, records one receipt and its outcome, and
+// closes it, leaving the write-ahead log to the next run rather than paying
+// a checkpoint at every close. The log is written back into the file as it
+// grows, so it stays small and the next opening, which reads it, stays
+// quick; nothing in it is lost.
+TEST_F(JournalTest, TheLogKeptBetweenRunsStaysSmall)
+{
+    constexpr int kRuns = 300;
+    for (int i = 0; i < kRuns; ++i) {
+        Journal j(file());
+        const auto id = j.record(purchase(std::to_string(i), "Solar", "1", 1000, 6800));
+        ASSERT_TRUE(id) << j.problem();
+        ASSERT_TRUE(j.setOutcome(*id, Outcome::Queued)) << j.problem();
+    }
+    ASSERT_TRUE(fs::exists(file() + "-wal"));
+    EXPECT_LT(fs::file_size(file() + "-wal"), 1u << 20);
+    Journal j(file());
+    const auto lines = j.day("2026-12-19");
+    ASSERT_EQ(lines.size(), std::size_t(kRuns));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].receiptNumber, std::to_string(i));
+        EXPECT_EQ(lines[i].outcome, Outcome::Queued);
+    }
+    EXPECT_EQ(integrity(file()), "ok");
+}
+
 #ifndef _WIN32
 // A small file system of the test's own, unmounted when the test ends even
 // when a journal still holds a file there (lazily, then).

@@ -37,6 +37,28 @@ struct CupsPrinter::Impl {
         return l.expired() ? address().notResponding() : address().notRunning();
     }
 
+    // Why a Create-Job was refused. The refusal alone does not tell an
+    // unknown queue from a scheduler that went away, so the queue is looked
+    // up then, on the same link: a job that is made is not slowed by it.
+    std::string whyRefused(Link& l, const std::string& printer) const
+    {
+        const ipp_status_t refusal = cupsLastError();
+        const std::string reason = spoolerReason();
+        if (refusal == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+            return msg::printerNotAccepting(printer, reason);
+        ipp_t* lookup = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(lookup, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).c_str());
+        ippAddString(lookup, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+        const Ipp found = l.ask(lookup, "/");
+        if (l.expired())
+            return unusable(l);
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+            return msg::printerUnknown(kSpooler, printer, spoolerReason());
+        if (!found || failed(cupsLastError()))
+            return unusable(l);
+        return msg::documentRefused(kSpooler, printer, reason);
+    }
+
     // Gives up the open job: the scheduler drops it instead of waiting for the
     // rest of a document that will never come. A scheduler that did not
     // answer is not asked again: it would not answer the cancel either, and
@@ -174,20 +196,7 @@ void CupsPrinter::openDocument(const std::string& printer, std::string_view titl
     if (!link->http())
         throw PrinterError(d->unusable(*link));
 
-    // The queue is looked up first: a refused Create-Job does not tell an
-    // unknown queue from a scheduler that went away.
     const std::string uri = printerUri(printer);
-    ipp_t* lookup = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(lookup, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-    ippAddString(lookup, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-    const Ipp found = link->ask(lookup, "/");
-    if (link->expired())
-        throw PrinterError(d->unusable(*link));
-    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-        throw PrinterError(msg::printerUnknown(kSpooler, printer, spoolerReason()));
-    if (!found || failed(cupsLastError()))
-        throw PrinterError(d->unusable(*link));
-
     const std::string name(title);
     ipp_t* create = ippNewRequest(IPP_OP_CREATE_JOB);
     ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
@@ -198,11 +207,8 @@ void CupsPrinter::openDocument(const std::string& printer, std::string_view titl
     if (link->expired())
         throw PrinterError(d->unusable(*link));
     ipp_attribute_t* id = created ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
-    if (failed(cupsLastError()) || !id) {
-        if (cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
-            throw PrinterError(msg::printerNotAccepting(printer, spoolerReason()));
-        throw PrinterError(msg::documentRefused(kSpooler, printer, spoolerReason()));
-    }
+    if (failed(cupsLastError()) || !id)
+        throw PrinterError(d->whyRefused(*link, printer));
     d->link = std::move(link);
     d->jobPrinter = printer;
     d->job = ippGetInteger(id, 0);
