@@ -149,7 +149,7 @@ double median(std::vector<double> v)
 
 void StartUpAgainstBareWindow(benchmark::State& state)
 {
-    std::vector<double> mainMs, bareMs, mainWinMs, bareWinMs, mainRss, bareRss, mainGrowth, bareGrowth;
+    std::vector<double> mainMs, bareMs, mainWinMs, bareWinMs, mainRss, bareRss, mainGrowth, bareGrowth, pairRatios;
     int edits = 0;
     // Not a first start: that one writes the data file, and waits for the
     // printer list to name its first printer there.
@@ -169,6 +169,7 @@ void StartUpAgainstBareWindow(benchmark::State& state)
         }
         edits = m.edits;
         mainMs.push_back(m.ms), bareMs.push_back(b.ms);
+        pairRatios.push_back(m.ms / b.ms);
         mainWinMs.push_back(m.windowMs), bareWinMs.push_back(b.windowMs);
         mainRss.push_back(m.rssMb), bareRss.push_back(b.rssMb);
         mainGrowth.push_back(m.growthMb), bareGrowth.push_back(b.growthMb);
@@ -178,6 +179,9 @@ void StartUpAgainstBareWindow(benchmark::State& state)
     state.counters["main_ms"] = median(mainMs);
     state.counters["bare_ms"] = median(bareMs);
     state.counters["time_ratio"] = median(mainMs) / median(bareMs);
+    // Each main window against the bare one made right after it: what the
+    // machine's load does to both cancels out of each pair.
+    state.counters["pair_ratio"] = median(pairRatios);
     state.counters["window_ms_ratio"] = median(mainWinMs) / median(bareWinMs);
     state.counters["main_MB"] = median(mainRss);
     state.counters["bare_MB"] = median(bareRss);
@@ -185,7 +189,7 @@ void StartUpAgainstBareWindow(benchmark::State& state)
     state.counters["growth_MB_main"] = median(mainGrowth);
     state.counters["growth_MB_bare"] = median(bareGrowth);
 }
-BENCHMARK(StartUpAgainstBareWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpAgainstBareWindow)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,8 +4,12 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
 
 namespace tanko::icons {
+
+// One of these PNG resources (":/icons/...") as a picture.
+QPixmap pngResource(const QString& path);
 
 QIcon layers();     // menu
 QIcon floppyDisk(); // save

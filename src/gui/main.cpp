@@ -48,6 +48,11 @@ TFormMain::TFormMain(IRawPrinter& printer, QString dataFolder, const RegionalSet
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("TANKO"));
     setFixedSize(622, 645);
+    // The window's font before its controls exist: set afterwards, it would
+    // go to every control again, and each would measure itself anew.
+    QFont windowFont = font();
+    windowFont.setPointSize(12);
+    setFont(windowFont);
     createMainControls(*this, m_ui);
     m_dataFile = std::make_unique<DataFileCommands>(*this, *this, m_dataFolder);
     createMenu();
@@ -157,10 +162,6 @@ void TFormMain::createMenu()
 
 void TFormMain::FormCreate()
 {
-    QFont windowFont = font();
-    windowFont.setPointSize(12);
-    setFont(windowFont);
-
     const MainControls& c = m_ui;
     for (QWidget* w : {static_cast<QWidget*>(c.edit(Field::edf1total)),
                        static_cast<QWidget*>(c.captions.at(c.edit(Field::edf1total))),

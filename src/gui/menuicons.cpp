@@ -1,17 +1,19 @@
 #include "gui/menuicons.h"
 
+#include "gui/icons.h"
+
 #include <QString>
 
 namespace tanko::icons {
 
 QIcon openFolder()
 {
-    return QIcon(QStringLiteral(":/icons/open-folder.png"));
+    return QIcon(pngResource(QStringLiteral(":/icons/open-folder.png")));
 }
 
 QIcon saveAs()
 {
-    return QIcon(QStringLiteral(":/icons/save-as.png"));
+    return QIcon(pngResource(QStringLiteral(":/icons/save-as.png")));
 }
 
 } // namespace tanko::icons
