@@ -16,17 +16,17 @@ QPixmap pngResource(const QString& path)
 
 QIcon layers()
 {
-    return QIcon(pngResource(QStringLiteral(":/icons/layers.png")));
+    return {pngResource(QStringLiteral(":/icons/layers.png"))};
 }
 
 QIcon floppyDisk()
 {
-    return QIcon(pngResource(QStringLiteral(":/icons/floppy-disk.png")));
+    return {pngResource(QStringLiteral(":/icons/floppy-disk.png"))};
 }
 
 QIcon printer()
 {
-    return QIcon(pngResource(QStringLiteral(":/icons/printer.png")));
+    return {pngResource(QStringLiteral(":/icons/printer.png"))};
 }
 
 QPixmap magnifyingGlass(const QSize& size)

@@ -8,12 +8,12 @@ namespace tanko::icons {
 
 QIcon openFolder()
 {
-    return QIcon(pngResource(QStringLiteral(":/icons/open-folder.png")));
+    return {pngResource(QStringLiteral(":/icons/open-folder.png"))};
 }
 
 QIcon saveAs()
 {
-    return QIcon(pngResource(QStringLiteral(":/icons/save-as.png")));
+    return {pngResource(QStringLiteral(":/icons/save-as.png"))};
 }
 
 } // namespace tanko::icons
