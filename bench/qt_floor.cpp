@@ -23,7 +23,8 @@ int main(int argc, char** argv)
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const char* queue = argv[1];
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue, "floor", 0, nullptr);
-    if (job <= 0 || cupsStartDocument(CUPS_HTTP_DEFAULT, queue, job, "floor", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE
+    if (job <= 0
+        || cupsStartDocument(CUPS_HTTP_DEFAULT, queue, job, "floor", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE
         || cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE)
         return 1;
     return cupsFinishDocument(CUPS_HTTP_DEFAULT, queue) == IPP_STATUS_OK ? 0 : 1;

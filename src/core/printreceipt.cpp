@@ -15,17 +15,22 @@ ReceiptInput receiptInput(const FormTable& form, const PrintState& state, const 
 }
 
 void printReceipt(const Receipt& receipt, IRawPrinter& printer, const LogoBitmapWriter& writeLogo,
-                  const std::function<void(const std::string&)>& logoWritten, Sent* sent)
+                  const std::function<void(const std::string&)>& logoWritten, Sent* sent,
+                  const std::function<void()>& whenBegun)
 {
-    std::function<void()> writeBitmap;
-    if (writeLogo) {
-        writeBitmap = [&] {
+    std::function<void()> beforeFirstByte;
+    if (writeLogo || whenBegun) {
+        beforeFirstByte = [&] {
+            if (whenBegun)
+                whenBegun();
+            if (!writeLogo)
+                return;
             const std::string name = writeLogo();
             if (logoWritten)
                 logoWritten(name);
         };
     }
-    send(receipt, printer, writeBitmap, sent);
+    send(receipt, printer, beforeFirstByte, sent);
 }
 
 std::string logoWiderThanPaper(int logoDots, const PaperProfile& paper)

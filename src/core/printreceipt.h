@@ -22,8 +22,12 @@ using LogoBitmapWriter = std::function<std::string()>;
 // Sends a rendered receipt. With a logo, "tmpimg.bmp" is written once the
 // document is begun, before its first byte, and `logoWritten` is told its
 // name; a bitmap that cannot be written fails the receipt there.
+// `whenBegun` runs once the document is begun, before the bitmap and the
+// first byte: what must be done before any byte reaches the printer, but
+// may go on while the spooler makes the job.
 void printReceipt(const Receipt& receipt, IRawPrinter& printer, const LogoBitmapWriter& writeLogo,
-                  const std::function<void(const std::string& bitmapName)>& logoWritten = {}, Sent* sent = nullptr);
+                  const std::function<void(const std::string& bitmapName)>& logoWritten = {}, Sent* sent = nullptr,
+                  const std::function<void()>& whenBegun = {});
 
 // The logo's width against the paper's, for the operator: empty when the logo
 // fits, otherwise "Logo 600 titik lebih lebar dari kertas 58 mm (384 titik).".

@@ -149,13 +149,16 @@ std::optional<int> spool(const Options& o, const tanko::FormTable& form, const t
         {
             // Opening the journal (its file and log) and asking the spooler
             // for the printer take about as long each, and neither needs
-            // the other; the receipt is recorded once both are done.
+            // the other.
             const std::jthread opening([&journal = *s.journal] { journal.prepare(); });
             s.spooler->setPrinter(printer);
         }
-        s.entry = s.journal->recordSending(tanko::journalRecordOf(form, o.model, printer, s.spooler->channelName(),
-                                                                  receipt.bytes(), QDateTime::currentDateTime()));
-        tanko::printReceipt(receipt, *s.spooler, logoWriter(logo), {}, &sent);
+        // The receipt is recorded (and synced to disk) while the spooler
+        // makes the job; its first byte goes once the record is done.
+        const tanko::journal::Record record = tanko::journalRecordOf(form, o.model, printer, s.spooler->channelName(),
+                                                                     receipt.bytes(), QDateTime::currentDateTime());
+        std::jthread recording([&] { s.entry = s.journal->recordSending(record); });
+        tanko::printReceipt(receipt, *s.spooler, logoWriter(logo), {}, &sent, [&recording] { recording.join(); });
     } catch (const std::exception& e) {
         s.failure = e.what();
         unsent = tanko::struk::unsentStatus(e);

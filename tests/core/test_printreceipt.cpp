@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,45 @@ TEST(PrintReceipt, ABitmapThatCannotBeWrittenFailsBeforeTheFirstByte)
     EXPECT_TRUE(printer.documents().back().chunks.empty());
     EXPECT_TRUE(sent.begun);
     EXPECT_EQ(sent.chunks, 0u);
+}
+
+// What must be done before any byte reaches the printer (tanko-struk's
+// journal record) runs once the document is begun, before the logo's bitmap
+// and the first byte, with or without a logo; a document that cannot be
+// begun never runs it.
+TEST(PrintReceipt, WhatPrecedesTheFirstByteRunsOnceTheDocumentIsBegun)
+{
+    const Logo dot = blackDot();
+    const FormTable form = defaultReceiptData();
+    for (const bool withLogo : {false, true}) {
+        SCOPED_TRACE(withLogo ? "with a logo" : "without a logo");
+        const Receipt receipt =
+            format1::CetakModelB(receiptInput(form, PrintState{}, withLogo ? &dot.bitImage : nullptr));
+        MemoryPrinter printer;
+        std::vector<std::string> steps;
+        const auto whenBegun = [&] {
+            ASSERT_EQ(printer.documents().size(), 1u);
+            EXPECT_TRUE(printer.documents().back().chunks.empty());
+            steps.emplace_back("begun");
+        };
+        printReceipt(
+            receipt, printer, withLogo ? bitmapWriterOf(&dot) : LogoBitmapWriter{},
+            [&](const std::string&) {
+                EXPECT_TRUE(printer.documents().back().chunks.empty());
+                steps.emplace_back("bitmap");
+            },
+            nullptr, whenBegun);
+        const std::vector<std::string> expected =
+            withLogo ? std::vector<std::string>{"begun", "bitmap"} : std::vector<std::string>{"begun"};
+        EXPECT_EQ(steps, expected);
+        EXPECT_EQ(printer.documents().back().bytes(), receipt.bytes());
+    }
+    MemoryPrinter refusing;
+    refusing.failBeginDoc(true);
+    bool ran = false;
+    const Receipt receipt = format1::CetakModelB(receiptInput(form, PrintState{}, nullptr));
+    EXPECT_THROW(printReceipt(receipt, refusing, {}, {}, nullptr, [&] { ran = true; }), std::exception);
+    EXPECT_FALSE(ran);
 }
 
 // A receipt refused before its document never reaches a printer; one that
