@@ -37,6 +37,17 @@ struct CupsPrinter::Impl {
         return l.expired() ? address().notResponding() : address().notRunning();
     }
 
+    // The queue's name and type as the scheduler knows them; the last error
+    // says "not found" for a queue it does not know.
+    static Ipp askForQueue(Link& l, const std::string& name)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).c_str());
+        static const char* const attrs[] = {"printer-name", "printer-type"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
+        return l.ask(request, "/");
+    }
+
     // Why a Create-Job was refused. The refusal alone does not tell an
     // unknown queue from a scheduler that went away, so the queue is looked
     // up then, on the same link: a job that is made is not slowed by it.
@@ -46,10 +57,7 @@ struct CupsPrinter::Impl {
         const std::string reason = spoolerReason();
         if (refusal == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
             return msg::printerNotAccepting(printer, reason);
-        ipp_t* lookup = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-        ippAddString(lookup, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).c_str());
-        ippAddString(lookup, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-        const Ipp found = l.ask(lookup, "/");
+        const Ipp found = askForQueue(l, printer);
         if (l.expired())
             return unusable(l);
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
@@ -124,11 +132,7 @@ std::optional<RawPrinterChannel::Lookup> CupsPrinter::lookUpPrinter(const std::s
     Link link(d->address(), d->deadline());
     if (!link.http())
         return Lookup{{}, d->unusable(link)};
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).c_str());
-    static const char* const attrs[] = {"printer-name", "printer-type"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
-    const Ipp response = link.ask(request, "/");
+    const Ipp response = Impl::askForQueue(link, name);
     if (link.expired())
         return Lookup{{}, d->unusable(link)};
     if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
