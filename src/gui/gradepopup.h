@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
@@ -23,8 +25,9 @@ public:
         QLineEdit* price;
     };
 
-    GradeTablePopup(QWidget& window, QTableWidget& grid, QTabWidget& pages, Page format1, Page format2,
-                    QString dataFolder);
+    // makeGrid makes the table when it is first shown.
+    GradeTablePopup(QWidget& window, std::function<QTableWidget*()> makeGrid, QTabWidget& pages, Page format1,
+                    Page format2, QString dataFolder);
 
     // Shows the table beside the page's grade icon, with the focus, and the
     // grade file's cells when the file can be read (an error box otherwise).
@@ -43,8 +46,11 @@ public:
     bool contains(const QWidget* w) const;
 
 private:
+    QTableWidget& grid();
+
     QWidget& m_window;
-    QTableWidget& m_grid;
+    std::function<QTableWidget*()> m_makeGrid;
+    QTableWidget* m_grid = nullptr;
     QTabWidget& m_pages;
     Page m_format1;
     Page m_format2;

@@ -57,14 +57,14 @@ TFormMain::TFormMain(IRawPrinter& printer, QString dataFolder, const RegionalSet
     m_dataFile = std::make_unique<DataFileCommands>(*this, *this, m_dataFolder);
     createMenu();
     m_gradeTable = std::make_unique<GradeTablePopup>(
-        *this, *m_ui.StringGrid1, *m_ui.PageControl1,
+        *this, [this] { return makeGradeTable(); }, *m_ui.PageControl1,
         GradeTablePopup::Page{m_ui.tabFormat1, m_ui.bbtnf1jenisbbm, m_ui.imgf1Grade, m_ui.edit(Field::edf1jenisbbm),
                               m_ui.edit(Field::edf1hargaperliter)},
         GradeTablePopup::Page{m_ui.tabFormat2, m_ui.bbtnf2jenisbbm, m_ui.imgf2Grade, m_ui.edit(Field::edf2jenisbbm),
                               m_ui.edit(Field::edf2hargaperliter)},
         m_dataFolder);
     FormCreate();
-    placeCaptions(m_ui);
+    placeCaptions(m_ui, m_ui.tabFormat1); // the page the window opens on; the others as they are shown
     setTabOrders(m_ui);
     // Wired only now, so the design texts do not run the recalculations.
     connectHandlers();
@@ -93,14 +93,6 @@ void TFormMain::connectHandlers()
     connect(c.bbtnMenu, &QPushButton::clicked, this, &TFormMain::bbtnMenuClick);
     connect(c.bbtnf1jenisbbm, &QPushButton::clicked, this, &TFormMain::bbtnf1jenisbbmClick);
     connect(c.bbtnf2jenisbbm, &QPushButton::clicked, this, &TFormMain::bbtnf2jenisbbmClick);
-    connect(c.StringGrid1, &QAbstractItemView::doubleClicked, this, &TFormMain::StringGrid1DblClick);
-    // Enter also picks while a cell is being edited: it first closes the
-    // editor with the typed text kept.
-    connect(c.StringGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::SubmitModelCache && m_gradeTable->isShown())
-                    StringGrid1KeyPress(QChar(13));
-            });
     // Losing the focus to another control of this window hides the table;
     // a message box or another window taking it does not.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -109,7 +101,9 @@ void TFormMain::connectHandlers()
             StringGrid1Exit();
     });
     connect(c.PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_ui.PageControl1->widget(index) == m_ui.tabFormat2)
+        QWidget* page = m_ui.PageControl1->widget(index);
+        placeCaptions(m_ui, page);
+        if (page == m_ui.tabFormat2)
             FormClick();
     });
 
@@ -120,11 +114,25 @@ void TFormMain::connectHandlers()
     onGesture(c.edit(Field::edImgLogo), Gesture::DoubleClick, [this] { edImgLogoDblClick(); });
     onGesture(c.tabFormat1, Gesture::Press, [this] { tabFormat2MouseDown(); });
     onGesture(c.tabFormat2, Gesture::Press, [this] { tabFormat2MouseDown(); });
-    // Not while a cell is edited: Enter reaches the table from the editor
-    // before the typed text is in the cell (closeEditor picks then).
-    onEnterKey(c.StringGrid1, [this] { StringGrid1KeyPress(QChar(13)); });
     for (QLineEdit* setting : c.numericSettings)
         filterTypedKeys(setting, &TFormMain::edsetingprinterfeedKeyPress);
+}
+
+QTableWidget* TFormMain::makeGradeTable()
+{
+    QTableWidget* grid = createGradeTable(m_ui, *this);
+    connect(grid, &QAbstractItemView::doubleClicked, this, &TFormMain::StringGrid1DblClick);
+    // Enter also picks while a cell is being edited: it first closes the
+    // editor with the typed text kept.
+    connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && m_gradeTable->isShown())
+                    StringGrid1KeyPress(QChar(13));
+            });
+    // Not while a cell is edited: Enter reaches the table from the editor
+    // before the typed text is in the cell (closeEditor picks then).
+    onEnterKey(grid, [this] { StringGrid1KeyPress(QChar(13)); });
+    return grid;
 }
 
 void TFormMain::createMenu()
@@ -171,11 +179,6 @@ void TFormMain::FormCreate()
         bold.setBold(true);
         w->setFont(bold);
     }
-
-    m_ui.StringGrid1->setVisible(false);
-    QFont gridFont = m_ui.StringGrid1->font();
-    gridFont.setPointSize(11);
-    m_ui.StringGrid1->setFont(gridFont);
 
     // The printer list comes once the window is on screen (listPrinters);
     // a data file made at first start cannot wait for that.

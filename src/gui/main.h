@@ -23,6 +23,7 @@
 
 class QLabel;
 class QMenu;
+class QTableWidget;
 
 namespace tanko {
 
@@ -124,6 +125,7 @@ protected:
 
 private:
     void connectHandlers();
+    QTableWidget* makeGradeTable();
     void FormCreate();
     void FormShow();
     void fillAutomaticDateTime();

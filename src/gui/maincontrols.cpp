@@ -324,7 +324,7 @@ void createPageDecorations(MainControls& c)
     c.bbtnf2jenisbbm = makeAnchor(c.tabFormat2, "bbtnf2jenisbbm", 272);
 }
 
-void createButtonsAndGradeTable(QWidget& window, MainControls& c)
+void createButtons(QWidget& window, MainControls& c)
 {
     const auto makePictureButton = [&window](const char* name, int left, const QIcon& icon) {
         auto* button = new QPushButton(&window);
@@ -337,17 +337,6 @@ void createButtonsAndGradeTable(QWidget& window, MainControls& c)
     c.bbtnMenu = makePictureButton("bbtnMenu", 16, icons::layers());
     c.bbtnSimpan = makePictureButton("bbtnSimpan", 79, icons::floppyDisk());
     c.bbtnCetak = makePictureButton("bbtnCetak", 142, icons::printer());
-
-    c.StringGrid1 = new QTableWidget(10, 2, &window);
-    c.StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    c.StringGrid1->setGeometry(-112, 280, 239, 208);
-    c.StringGrid1->horizontalHeader()->setVisible(false);
-    c.StringGrid1->verticalHeader()->setVisible(false);
-    c.StringGrid1->setColumnWidth(0, 140);
-    c.StringGrid1->setColumnWidth(1, 76);
-    setGradeCells(*c.StringGrid1, designGradeCells());
-    setUpGradeGrid(*c.StringGrid1);
-    c.StringGrid1->raise(); // drawn above the pages when shown
 }
 
 } // namespace
@@ -358,7 +347,32 @@ void createMainControls(QWidget& window, MainControls& c)
     createFieldControls(c);
     createSetingPage(c);
     createPageDecorations(c);
-    createButtonsAndGradeTable(window, c);
+    createButtons(window, c);
+}
+
+QTableWidget* createGradeTable(MainControls& c, QWidget& window)
+{
+    // Beside the pages, wherever they are: in the window, or scrolled with
+    // them when the window was made to fit its screen.
+    QWidget* parent = c.scrlPages ? c.scrlPages->widget() : &window;
+    auto* grid = new QTableWidget(10, 2, parent);
+    grid->setObjectName(QStringLiteral("StringGrid1"));
+    grid->setVisible(false);
+    grid->setGeometry(-112, 280, 239, 208);
+    QFont gridFont = grid->font();
+    gridFont.setPointSize(11);
+    grid->setFont(gridFont);
+    grid->horizontalHeader()->setVisible(false);
+    grid->verticalHeader()->setVisible(false);
+    grid->setColumnWidth(0, 140);
+    grid->setColumnWidth(1, 76);
+    setGradeCells(*grid, designGradeCells());
+    setUpGradeGrid(*grid);
+    grid->raise(); // drawn above the pages when shown
+    // Last in the tab order, after the buttons below the pages.
+    QWidget::setTabOrder(c.bbtnCetak, grid);
+    c.StringGrid1 = grid;
+    return grid;
 }
 
 bool fitToRoom(QWidget& window, MainControls& c, const QSize& room)
@@ -379,14 +393,10 @@ bool fitToRoom(QWidget& window, MainControls& c, const QSize& room)
     c.scrlPages->setFrameShape(QFrame::NoFrame);
     c.scrlPages->setFocusPolicy(Qt::NoFocus); // the tab order goes from control to control
     c.scrlPages->setWidget(holder);
-    // Reparented widgets are hidden: the pages are shown again, the grade
-    // table stays as it was.
-    const bool gridHidden = c.StringGrid1->isHidden();
+    // Reparented widgets are hidden: the pages are shown again. The grade
+    // table is made later, beside them (createGradeTable).
     c.PageControl1->setParent(holder);
-    c.StringGrid1->setParent(holder);
     c.PageControl1->show();
-    c.StringGrid1->setHidden(gridHidden);
-    c.StringGrid1->raise();
 
     const int pagesHeight = height - buttonsRow;
     const int scrollBar = c.scrlPages->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c.scrlPages);
@@ -409,19 +419,28 @@ bool fitToRoom(QWidget& window, MainControls& c, const QSize& room)
     return true;
 }
 
-void placeCaptions(MainControls& c)
+void placeCaptions(MainControls& c, const QWidget* page)
 {
+    const int index = page == c.tabFormat1 ? 0 : page == c.tabFormat2 ? 1 : page == c.tabSeting ? 2 : -1;
+    if (index < 0 || c.captionsPlaced[std::size_t(index)])
+        return;
+    c.captionsPlaced[std::size_t(index)] = true;
     // Right-aligned against the edit and centred on it, measured in the
     // fonts just set.
     for (const auto& [control, caption] : c.captions) {
+        if (caption->parentWidget() != page)
+            continue;
         fitToWidth(caption, control->x() - kCaptionGap);
         const QRect g = control->geometry();
         caption->move(g.left() - kCaptionGap - caption->width(), g.top() + (g.height() - caption->height()) / 2);
     }
     for (const CheckSpec& spec : kCheckBoxes) {
         QCheckBox* box = c.checkBox(spec.field);
-        fitToWidth(box, c.PageControl1->width() - 8 - box->x());
+        if (box->parentWidget() == page)
+            fitToWidth(box, c.PageControl1->width() - 8 - box->x());
     }
+    if (page != c.tabSeting)
+        return;
     for (QLabel* label : {c.Label1, c.Label3, c.Label4, c.Label5, c.Label6})
         fitToWidth(label, c.PageControl1->width() - 8 - label->x()); // the page is not laid out yet
     // The printer caption keeps its designed place unless the font makes it
@@ -452,7 +471,7 @@ void setTabOrders(MainControls& c)
         for (const auto& entry : page)
             chain.push_back(entry.second);
     }
-    chain.insert(chain.end(), {c.bbtnMenu, c.bbtnSimpan, c.bbtnCetak, c.StringGrid1});
+    chain.insert(chain.end(), {c.bbtnMenu, c.bbtnSimpan, c.bbtnCetak});
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

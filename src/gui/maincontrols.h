@@ -39,6 +39,8 @@ struct MainControls {
     QPushButton* bbtnMenu = nullptr;
     QPushButton* bbtnSimpan = nullptr;
     QPushButton* bbtnCetak = nullptr;
+    // Made when first shown (createGradeTable): a start that never shows
+    // it does not pay for it.
     QTableWidget* StringGrid1 = nullptr;
     // Made only when the window does not fit the screen (fitToRoom): the
     // pages and the grade table, scrolled above the buttons.
@@ -72,26 +74,36 @@ struct MainControls {
     QCheckBox* checkBox(CheckField field) const { return checkBoxes[std::size_t(field.field())]; }
 
     std::map<const QWidget*, QLabel*> captions; // an edit's caption label
+    std::array<bool, 3> captionsPlaced{};       // of the pages, in their order
     std::vector<QLineEdit*> numericSettings;    // typed through the setting key filter
 };
 
-// Creates the controls on the window as designed (hidden grade table, grade
-// cells of the design) and names each one.
+// Creates the controls on the window as designed, but for the grade table,
+// and names each one.
 void createMainControls(QWidget& window, MainControls& c);
 
-// Right-aligns each caption against its edit in the fonts now set, shrinking
-// a caption that would run off its page.
-void placeCaptions(MainControls& c);
+// Creates the grade table as designed (hidden, with the grade cells of the
+// design) beside the pages, last in the tab order, and keeps it in c.
+QTableWidget* createGradeTable(MainControls& c, QWidget& window);
+
+// Right-aligns each caption of the page against its edit in the fonts now
+// set, shrinking a caption that would run off its page; once per page, as it
+// is first shown (measuring text is much of what a start costs, and a page
+// not on show need not be measured).
+void placeCaptions(MainControls& c, const QWidget* page);
 
 // The tab order: the page control, the controls of each page in their
-// designed order, then the buttons below the pages.
+// designed order, then the buttons below the pages (the grade table joins
+// after them when it is made).
 void setTabOrders(MainControls& c);
 
 // Makes the window, as designed, fit a room of this size (the screen's
 // available area less the window's frame): when it fits already nothing
-// changes; otherwise the pages (with the grade table) go into a scroll area
-// as tall as the room leaves above the buttons, which stay below it, and the
-// window takes the size that fits. Returns whether anything changed.
+// changes; otherwise the pages go into a scroll area as tall as the room
+// leaves above the buttons, which stay below it (the grade table, made when
+// first shown, joins them there), and the window takes the size that fits.
+// Made as the window is first shown, before the grade table can be. Returns
+// whether anything changed.
 bool fitToRoom(QWidget& window, MainControls& c, const QSize& room);
 
 QString qs(std::string_view text);

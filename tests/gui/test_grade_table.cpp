@@ -188,11 +188,14 @@ TEST_F(GradeTableTest, EnterPicksLikeADoubleClick)
 TEST_F(GradeTableTest, SavedCellsComeBackAtTheNextShowing)
 {
     startActive();
+    showTable();
     grid().item(0, 0)->setText(QString()); // emptied: not written
     grid().item(2, 1)->setText(QStringLiteral("11.000"));
     grid().item(8, 0)->setText(QStringLiteral("Solar & <Bio>"));
-    showTable(); // loads the file over the cells: the edits above are lost
+    w->FormClick(); // hidden without picking
+    showTable();    // loads the file over the cells: the edits above are lost
     EXPECT_EQ(cell(0, 0), QStringLiteral("Pertalite"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("10.700"));
     grid().item(0, 0)->setText(QString());
     grid().item(2, 1)->setText(QStringLiteral("11.000"));
     grid().item(8, 0)->setText(QStringLiteral("Solar & <Bio>"));
@@ -205,11 +208,10 @@ TEST_F(GradeTableTest, SavedCellsComeBackAtTheNextShowing)
     EXPECT_EQ(read, expected);
     EXPECT_FALSE(fileBytes(gradeFile()).contains("Pertalite"));
 
-    // A new start shows the design cells until the file is read; the file
-    // names no cell (0, 0), so the design text stays there.
+    // A new start reads the file over the design cells; the file names no
+    // cell (0, 0), so the design text stays there.
     w.reset();
     startActive(false);
-    EXPECT_EQ(cell(2, 1), QStringLiteral("10.700"));
     showTable();
     EXPECT_EQ(cell(2, 1), QStringLiteral("11.000"));
     EXPECT_EQ(cell(8, 0), QStringLiteral("Solar & <Bio>"));
@@ -238,6 +240,9 @@ TEST_F(GradeTableTest, UnreadableFilesLeaveTheCellsAndStillOfferThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startActive(false);
+        // Shown once (without a file: a box says so) and edited.
+        ASSERT_EQ(showTable().size(), 1u);
+        w->FormClick();
         if (!c.file.isEmpty()) {
             ASSERT_TRUE(writeFile(gradeFile(), c.file));
         }

@@ -157,8 +157,9 @@ TEST_F(MainWindowTest, WindowAsDesigned)
         EXPECT_FALSE(b.button->icon().isNull()) << b.name;
     }
 
-    // Hidden controls stay hidden after start-up.
-    EXPECT_FALSE(find<QTableWidget>("StringGrid1")->isVisible());
+    // Hidden controls stay hidden after start-up; the grade table is not
+    // even made until it is first shown.
+    EXPECT_EQ(w->findChild<QTableWidget*>(), nullptr);
     EXPECT_FALSE(find<QPushButton>("bbtnf1jenisbbm")->isVisible());
     EXPECT_FALSE(find<QPushButton>("bbtnf2jenisbbm")->isVisible());
     EXPECT_FALSE(find<QCheckBox>("cbxCetakTebalAlamat1")->isVisibleTo(find("tabSeting")));
@@ -169,9 +170,15 @@ TEST_F(MainWindowTest, WindowAsDesigned)
     EXPECT_EQ(find<QLabel>("imgf2Grade")->geometry(), QRect(512, 272, 24, 26));
     EXPECT_FALSE(find<QLabel>("imgf1Grade")->pixmap().isNull());
 
-    // The grade table as designed.
+    // The grade table as designed, when first shown (without a grade file,
+    // which the table says in a box).
+    const auto shown = shownBy([&] { QTest::mouseClick(find("imgf1Grade"), Qt::LeftButton); });
+    ASSERT_EQ(shown.size(), 1u) << describe(shown);
+    EXPECT_EQ(shown[0].objectName, QStringLiteral("errorBox"));
     const QTableWidget* grid = find<QTableWidget>("StringGrid1");
-    EXPECT_EQ(grid->geometry(), QRect(-112, 280, 239, 208));
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->parentWidget(), w.get());
+    EXPECT_EQ(grid->size(), QSize(239, 208));
     EXPECT_EQ(grid->rowCount(), 10);
     EXPECT_EQ(grid->columnCount(), 2);
     EXPECT_EQ(grid->font().pointSize(), 11);
@@ -185,6 +192,7 @@ TEST_F(MainWindowTest, LabelledEditsAndCheckBoxes)
     create();
     for (const EditCase& c : kEditCases) {
         SCOPED_TRACE(c.name);
+        showPage(c.page); // a page's captions are measured as it is first shown
         auto* e = w->findChild<QLineEdit*>(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->parentWidget()->objectName(), QLatin1String(c.page));

@@ -138,10 +138,9 @@ TEST_F(SmallScreenTest, TheButtonsStillWork)
 TEST_F(SmallScreenTest, TheGradeTableScrollsWithItsPage)
 {
     start();
+    (void)shownBy([&] { find<QPushButton>("bbtnf1jenisbbm")->click(); }); // no grade file: a box says so
     QWidget* grid = find("StringGrid1");
     EXPECT_EQ(grid->parentWidget(), pages()->parentWidget()) << "beside the pages, in the scrolled area";
-    EXPECT_FALSE(grid->isVisible());
-    find<QPushButton>("bbtnf1jenisbbm")->click();
     EXPECT_TRUE(grid->isVisible());
 }
 
