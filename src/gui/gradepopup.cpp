@@ -13,10 +13,10 @@
 
 namespace tanko {
 
-GradeTablePopup::GradeTablePopup(QWidget& window, std::function<QTableWidget*()> makeGrid, QTabWidget& pages,
-                                 Page format1, Page format2, QString dataFolder)
+GradeTablePopup::GradeTablePopup(QWidget& window, QTableWidget& grid, QTabWidget& pages, Page format1, Page format2,
+                                 QString dataFolder)
     : m_window(window)
-    , m_makeGrid(std::move(makeGrid))
+    , m_grid(grid)
     , m_pages(pages)
     , m_format1(format1)
     , m_format2(format2)
@@ -24,41 +24,32 @@ GradeTablePopup::GradeTablePopup(QWidget& window, std::function<QTableWidget*()>
 {
 }
 
-QTableWidget& GradeTablePopup::grid()
-{
-    if (!m_grid)
-        m_grid = m_makeGrid();
-    return *m_grid;
-}
-
 void GradeTablePopup::showFor(const Page& page)
 {
-    QTableWidget& grid = this->grid();
-    grid.setVisible(true);
-    GradeCells cells = gradeCellsOf(grid);
+    m_grid.setVisible(true);
+    GradeCells cells = gradeCellsOf(m_grid);
     QString error;
     const bool loaded = loadGradeFile(gradeFilePath(m_dataFolder), cells, &error);
     if (loaded)
-        setGradeCells(grid, cells);
+        setGradeCells(m_grid, cells);
     // Placed and focused even when the file could not be read, so that the
     // operator can still pick from the cells as they are.
-    grid.move(m_pages.x() + page.gradeIcon->x() - grid.width() + 28, m_pages.y() + page.anchorButton->y() + 20);
-    grid.raise();
-    grid.setFocus(Qt::OtherFocusReason);
+    m_grid.move(m_pages.x() + page.gradeIcon->x() - m_grid.width() + 28, m_pages.y() + page.anchorButton->y() + 20);
+    m_grid.raise();
+    m_grid.setFocus(Qt::OtherFocusReason);
     if (!loaded) {
         showErrorBox(&m_window, error);
         // The box took the focus; give it back so that a click elsewhere
         // hides the table as usual and Enter picks at once.
         m_window.activateWindow();
-        grid.setFocus(Qt::OtherFocusReason);
+        m_grid.setFocus(Qt::OtherFocusReason);
     }
 }
 
 void GradeTablePopup::pick()
 {
-    QTableWidget& grid = this->grid();
-    const int row = std::max(grid.currentRow(), 0);
-    const GradeCells cells = gradeCellsOf(grid);
+    const int row = std::max(m_grid.currentRow(), 0);
+    const GradeCells cells = gradeCellsOf(m_grid);
     const Page* target = m_pages.currentWidget() == m_format1.page   ? &m_format1
                          : m_pages.currentWidget() == m_format2.page ? &m_format2
                                                                      : nullptr;
@@ -69,23 +60,23 @@ void GradeTablePopup::pick()
     QString error;
     if (!saveGradeFile(gradeFilePath(m_dataFolder), cells, &error))
         throw std::runtime_error(error.toStdString()); // the table stays up for another try
-    grid.setVisible(false);
+    m_grid.setVisible(false);
 }
 
 void GradeTablePopup::hide()
 {
-    if (isShown())
-        m_grid->setVisible(false);
+    if (m_grid.isVisible())
+        m_grid.setVisible(false);
 }
 
 bool GradeTablePopup::isShown() const
 {
-    return m_grid && m_grid->isVisible();
+    return m_grid.isVisible();
 }
 
 bool GradeTablePopup::contains(const QWidget* w) const
 {
-    return w && m_grid && (w == m_grid || m_grid->isAncestorOf(w));
+    return w && (w == &m_grid || m_grid.isAncestorOf(w));
 }
 
 } // namespace tanko

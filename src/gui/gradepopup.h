@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
@@ -25,9 +23,8 @@ public:
         QLineEdit* price;
     };
 
-    // makeGrid makes the table when it is first shown.
-    GradeTablePopup(QWidget& window, std::function<QTableWidget*()> makeGrid, QTabWidget& pages, Page format1,
-                    Page format2, QString dataFolder);
+    GradeTablePopup(QWidget& window, QTableWidget& grid, QTabWidget& pages, Page format1, Page format2,
+                    QString dataFolder);
 
     // Shows the table beside the page's grade icon, with the focus, and the
     // grade file's cells when the file can be read (an error box otherwise).
@@ -46,11 +43,8 @@ public:
     bool contains(const QWidget* w) const;
 
 private:
-    QTableWidget& grid();
-
     QWidget& m_window;
-    std::function<QTableWidget*()> m_makeGrid;
-    QTableWidget* m_grid = nullptr;
+    QTableWidget& m_grid;
     QTabWidget& m_pages;
     Page m_format1;
     Page m_format2;

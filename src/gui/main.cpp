@@ -54,22 +54,14 @@ TFormMain::TFormMain(IRawPrinter& printer, QString dataFolder, const RegionalSet
     windowFont.setPointSize(12);
     setFont(windowFont);
     createMainControls(*this, m_ui);
+    makePage(FormPage::Format1); // the page the window opens on; the others after its first paint
     m_dataFile = std::make_unique<DataFileCommands>(*this, *this, m_dataFolder);
-    createMenu();
-    m_gradeTable = std::make_unique<GradeTablePopup>(
-        *this, [this] { return makeGradeTable(); }, *m_ui.PageControl1,
-        GradeTablePopup::Page{m_ui.tabFormat1, m_ui.bbtnf1jenisbbm, m_ui.imgf1Grade, m_ui.edit(Field::edf1jenisbbm),
-                              m_ui.edit(Field::edf1hargaperliter)},
-        GradeTablePopup::Page{m_ui.tabFormat2, m_ui.bbtnf2jenisbbm, m_ui.imgf2Grade, m_ui.edit(Field::edf2jenisbbm),
-                              m_ui.edit(Field::edf2hargaperliter)},
-        m_dataFolder);
     FormCreate();
-    placeCaptions(m_ui, m_ui.tabFormat1); // the page the window opens on; the others as they are shown
-    setTabOrders(m_ui);
+    placeCaptions(m_ui, FormPage::Format1);
     // Wired only now, so the design texts do not run the recalculations.
     connectHandlers();
     connect(
-        this, &TFormMain::printerListDue, this, [this] { guarded(this, [this] { listPrinters(); }); },
+        this, &TFormMain::firstPaintDone, this, [this] { guarded(this, [this] { completeStart(); }); },
         Qt::QueuedConnection);
 }
 
@@ -83,39 +75,118 @@ TFormMain::~TFormMain()
 void TFormMain::connectHandlers()
 {
     const MainControls& c = m_ui;
-    connect(c.edit(Field::edf1liter), &QLineEdit::textChanged, this, &TFormMain::edf1literChange);
-    connect(c.edit(Field::edf1hargaperliter), &QLineEdit::textChanged, this, &TFormMain::edf1literChange);
-    connect(c.edit(Field::edf1tunai), &QLineEdit::textChanged, this, &TFormMain::edf1tunaiChange);
-    connect(c.edit(Field::edf2liter), &QLineEdit::textChanged, this, &TFormMain::edf2literChange);
-    connect(c.edit(Field::edf2hargaperliter), &QLineEdit::textChanged, this, &TFormMain::edf2literChange);
     connect(c.bbtnSimpan, &QPushButton::clicked, this, &TFormMain::bbtnSimpanClick);
     connect(c.bbtnCetak, &QPushButton::clicked, this, &TFormMain::bbtnCetakClick);
     connect(c.bbtnMenu, &QPushButton::clicked, this, &TFormMain::bbtnMenuClick);
-    connect(c.bbtnf1jenisbbm, &QPushButton::clicked, this, &TFormMain::bbtnf1jenisbbmClick);
-    connect(c.bbtnf2jenisbbm, &QPushButton::clicked, this, &TFormMain::bbtnf2jenisbbmClick);
     // Losing the focus to another control of this window hides the table;
     // a message box or another window taking it does not.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (m_gradeTable->isShown() && m_gradeTable->contains(old) && now && !m_gradeTable->contains(now)
-            && now->window() == this)
+        if (m_gradeTable && m_gradeTable->isShown() && m_gradeTable->contains(old) && now
+            && !m_gradeTable->contains(now) && now->window() == this)
             StringGrid1Exit();
     });
     connect(c.PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        QWidget* page = m_ui.PageControl1->widget(index);
+        const auto page = FormPage(index);
+        makePage(page);
         placeCaptions(m_ui, page);
-        if (page == m_ui.tabFormat2)
+        if (page == FormPage::Format2)
             FormClick();
     });
-
-    onGesture(c.imgf1Grade, Gesture::LeftClick, [this] { bbtnf1jenisbbmClick(); });
-    onGesture(c.imgf2Grade, Gesture::LeftClick, [this] { bbtnf2jenisbbmClick(); });
-    onGesture(c.edit(Field::edf1jenisbbm), Gesture::DoubleClick, [this] { bbtnf1jenisbbmClick(); });
-    onGesture(c.edit(Field::edf2jenisbbm), Gesture::DoubleClick, [this] { bbtnf2jenisbbmClick(); });
-    onGesture(c.edit(Field::edImgLogo), Gesture::DoubleClick, [this] { edImgLogoDblClick(); });
     onGesture(c.tabFormat1, Gesture::Press, [this] { tabFormat2MouseDown(); });
     onGesture(c.tabFormat2, Gesture::Press, [this] { tabFormat2MouseDown(); });
-    for (QLineEdit* setting : c.numericSettings)
-        filterTypedKeys(setting, &TFormMain::edsetingprinterfeedKeyPress);
+    for (const FormPage page : {FormPage::Format1, FormPage::Format2, FormPage::Seting})
+        if (m_ui.made(page))
+            connectPageHandlers(page);
+    m_handlersConnected = true;
+}
+
+void TFormMain::connectPageHandlers(FormPage page)
+{
+    const MainControls& c = m_ui;
+    switch (page) {
+    case FormPage::Format1:
+        connect(c.edit(Field::edf1liter), &QLineEdit::textChanged, this, &TFormMain::edf1literChange);
+        connect(c.edit(Field::edf1hargaperliter), &QLineEdit::textChanged, this, &TFormMain::edf1literChange);
+        connect(c.edit(Field::edf1tunai), &QLineEdit::textChanged, this, &TFormMain::edf1tunaiChange);
+        connect(c.bbtnf1jenisbbm, &QPushButton::clicked, this, &TFormMain::bbtnf1jenisbbmClick);
+        onGesture(c.imgf1Grade, Gesture::LeftClick, [this] { bbtnf1jenisbbmClick(); });
+        onGesture(c.edit(Field::edf1jenisbbm), Gesture::DoubleClick, [this] { bbtnf1jenisbbmClick(); });
+        break;
+    case FormPage::Format2:
+        connect(c.edit(Field::edf2liter), &QLineEdit::textChanged, this, &TFormMain::edf2literChange);
+        connect(c.edit(Field::edf2hargaperliter), &QLineEdit::textChanged, this, &TFormMain::edf2literChange);
+        connect(c.bbtnf2jenisbbm, &QPushButton::clicked, this, &TFormMain::bbtnf2jenisbbmClick);
+        onGesture(c.imgf2Grade, Gesture::LeftClick, [this] { bbtnf2jenisbbmClick(); });
+        onGesture(c.edit(Field::edf2jenisbbm), Gesture::DoubleClick, [this] { bbtnf2jenisbbmClick(); });
+        break;
+    case FormPage::Seting:
+        onGesture(c.edit(Field::edImgLogo), Gesture::DoubleClick, [this] { edImgLogoDblClick(); });
+        for (QLineEdit* setting : c.numericSettings)
+            filterTypedKeys(setting, &TFormMain::edsetingprinterfeedKeyPress);
+        break;
+    }
+}
+
+void TFormMain::makePage(FormPage page)
+{
+    if (m_ui.made(page))
+        return;
+    createPageControls(m_ui, page);
+    setUpPage(page);
+    // What was set while the page had no controls, in the order it was set,
+    // with the recalculations wired where they were: so the page holds what
+    // it would hold had it been made with the window.
+    std::vector<DeferredSet> pending = std::exchange(m_pending[std::size_t(page)], {});
+    const bool printerBoxSet = m_printerBoxSet;
+    auto next = pending.begin();
+    for (; next != pending.end() && next->beforeHandlers; ++next)
+        next->apply();
+    if (m_handlersConnected)
+        connectPageHandlers(page);
+    for (; next != pending.end(); ++next)
+        next->apply();
+    m_printerBoxSet = printerBoxSet; // replaying names no printer anew
+    setTabOrders(m_ui);
+}
+
+void TFormMain::setUpPage(FormPage page)
+{
+    const MainControls& c = m_ui;
+    if (page == FormPage::Seting)
+        return;
+    QLineEdit* total = page == FormPage::Format1 ? c.edit(Field::edf1total) : c.edit(Field::edf2total);
+    for (QWidget* w : {static_cast<QWidget*>(total), static_cast<QWidget*>(c.captions.at(total))}) {
+        QFont bold = w->font();
+        bold.setBold(true);
+        w->setFont(bold);
+    }
+    if (page == FormPage::Format2) // as the window's start does for page "Format 1" (FormShow)
+        c.bbtnf2jenisbbm->setGeometry(c.bbtnf2jenisbbm->x(), c.edit(Field::edf2jenisbbm)->y() - 1,
+                                      c.bbtnf2jenisbbm->width(), c.edit(Field::edf1jenisbbm)->height() + 8);
+}
+
+void TFormMain::onPage(FormPage page, std::function<void()> apply)
+{
+    if (m_ui.made(page))
+        apply();
+    else
+        m_pending[std::size_t(page)].push_back({!m_handlersConnected, std::move(apply)});
+}
+
+void TFormMain::makePageOf(Field field) const
+{
+    const FormPage page = pageOf(field);
+    if (!m_ui.made(page))
+        const_cast<TFormMain*>(this)->makePage(page); // NOLINT(cppcoreguidelines-pro-type-const-cast): see the header
+}
+
+void TFormMain::completeStart()
+{
+    m_startCompleted = true;
+    makePage(FormPage::Format2);
+    makePage(FormPage::Seting);
+    popupMenu();
+    listPrinters();
 }
 
 QTableWidget* TFormMain::makeGradeTable()
@@ -133,6 +204,35 @@ QTableWidget* TFormMain::makeGradeTable()
     // before the typed text is in the cell (closeEditor picks then).
     onEnterKey(grid, [this] { StringGrid1KeyPress(QChar(13)); });
     return grid;
+}
+
+GradeTablePopup& TFormMain::gradeTable()
+{
+    if (m_gradeTable)
+        return *m_gradeTable;
+    makePage(FormPage::Format2); // it picks into either page
+    const MainControls& c = m_ui;
+    m_gradeTable = std::make_unique<GradeTablePopup>(
+        *this, *makeGradeTable(), *c.PageControl1,
+        GradeTablePopup::Page{c.tabFormat1, c.bbtnf1jenisbbm, c.imgf1Grade, c.edit(Field::edf1jenisbbm),
+                              c.edit(Field::edf1hargaperliter)},
+        GradeTablePopup::Page{c.tabFormat2, c.bbtnf2jenisbbm, c.imgf2Grade, c.edit(Field::edf2jenisbbm),
+                              c.edit(Field::edf2hargaperliter)},
+        m_dataFolder);
+    return *m_gradeTable;
+}
+
+void TFormMain::hideGradeTable()
+{
+    if (m_gradeTable)
+        m_gradeTable->hide();
+}
+
+QMenu& TFormMain::popupMenu()
+{
+    if (!PopupMenu1)
+        createMenu();
+    return *PopupMenu1;
 }
 
 void TFormMain::createMenu()
@@ -170,16 +270,6 @@ void TFormMain::createMenu()
 
 void TFormMain::FormCreate()
 {
-    const MainControls& c = m_ui;
-    for (QWidget* w : {static_cast<QWidget*>(c.edit(Field::edf1total)),
-                       static_cast<QWidget*>(c.captions.at(c.edit(Field::edf1total))),
-                       static_cast<QWidget*>(c.edit(Field::edf2total)),
-                       static_cast<QWidget*>(c.captions.at(c.edit(Field::edf2total)))}) {
-        QFont bold = w->font();
-        bold.setBold(true);
-        w->setFont(bold);
-    }
-
     // The printer list comes once the window is on screen (listPrinters);
     // a data file made at first start cannot wait for that.
     // It names the spooler's default printer, else its first.
@@ -198,6 +288,7 @@ void TFormMain::listPrinters()
 {
     if (m_printersListed)
         return;
+    makePage(FormPage::Seting); // the printer box is there
     m_printersListed = true;
     const bool typed = m_ui.cbxPrinter->lineEdit()->isModified();
     const std::vector<std::string> printers = listPrintersBriefly(m_printer);
@@ -213,11 +304,11 @@ void TFormMain::listPrinters()
 void TFormMain::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    if (m_printersListed || m_listingQueued)
+    if (m_startCompleted || m_completionQueued)
         return;
     // After this paint has reached the screen.
-    m_listingQueued = true;
-    emit printerListDue();
+    m_completionQueued = true;
+    emit firstPaintDone();
 }
 
 void TFormMain::showEvent(QShowEvent* event)
@@ -248,11 +339,9 @@ void TFormMain::FormShow()
     const MainControls& c = m_ui;
     c.bbtnf1jenisbbm->setGeometry(c.bbtnf1jenisbbm->x(), c.edit(Field::edf1jenisbbm)->y() - 1,
                                   c.bbtnf1jenisbbm->width(), c.edit(Field::edf1jenisbbm)->height() + 8);
-    c.bbtnf2jenisbbm->setGeometry(c.bbtnf2jenisbbm->x(), c.edit(Field::edf2jenisbbm)->y() - 1,
-                                  c.bbtnf2jenisbbm->width(), c.edit(Field::edf1jenisbbm)->height() + 8);
     c.PageControl1->setCurrentWidget(c.tabFormat1);
     BukaData();
-    if (c.checkBox(Field::cbxtanggaljamotom)->isChecked())
+    if (checked(Field::cbxtanggaljamotom))
         fillAutomaticDateTime();
 }
 
@@ -260,8 +349,10 @@ void TFormMain::fillAutomaticDateTime()
 {
     const QDateTime now = m_clock();
     m_ui.edit(Field::edf1haritanggal)->setText(hariTanggalText(now, m_regional));
-    m_ui.edit(Field::edf2tanggal)->setText(tanggalText(now, m_regional));
-    m_ui.edit(Field::edf2jam)->setText(jamText(now, m_regional));
+    onPage(FormPage::Format2, [this, tanggal = tanggalText(now, m_regional), jam = jamText(now, m_regional)] {
+        m_ui.edit(Field::edf2tanggal)->setText(tanggal);
+        m_ui.edit(Field::edf2jam)->setText(jam);
+    });
 }
 
 QLabel* TFormMain::captionOf(const QWidget* control) const
@@ -352,17 +443,17 @@ void TFormMain::bbtnCetakClick()
 
 void TFormMain::bbtnf1jenisbbmClick()
 {
-    guarded(this, [this] { m_gradeTable->showForFormat1(); });
+    guarded(this, [this] { gradeTable().showForFormat1(); });
 }
 
 void TFormMain::bbtnf2jenisbbmClick()
 {
-    guarded(this, [this] { m_gradeTable->showForFormat2(); });
+    guarded(this, [this] { gradeTable().showForFormat2(); });
 }
 
 void TFormMain::StringGrid1DblClick()
 {
-    guarded(this, [this] { m_gradeTable->pick(); });
+    guarded(this, [this] { gradeTable().pick(); });
 }
 
 void TFormMain::StringGrid1KeyPress(QChar key)
@@ -373,17 +464,17 @@ void TFormMain::StringGrid1KeyPress(QChar key)
 
 void TFormMain::StringGrid1Exit()
 {
-    m_gradeTable->hide();
+    hideGradeTable();
 }
 
 void TFormMain::FormClick()
 {
-    m_gradeTable->hide();
+    hideGradeTable();
 }
 
 void TFormMain::tabFormat2MouseDown()
 {
-    m_gradeTable->hide();
+    hideGradeTable();
 }
 
 // ---- Settings, menu, About ----
@@ -416,13 +507,13 @@ void TFormMain::edImgLogoDblClick()
 
 void TFormMain::bbtnMenuClick()
 {
-    PopupMenu1->popup(mapToGlobal(QPoint(m_ui.bbtnMenu->x(), m_ui.bbtnMenu->y() + m_ui.bbtnMenu->height())));
+    popupMenu().popup(mapToGlobal(QPoint(m_ui.bbtnMenu->x(), m_ui.bbtnMenu->y() + m_ui.bbtnMenu->height())));
 }
 
 void TFormMain::contextMenuEvent(QContextMenuEvent* event)
 {
     // Reached from the window and its pages; the edits have their own menu.
-    PopupMenu1->popup(event->globalPos());
+    popupMenu().popup(event->globalPos());
 }
 
 void TFormMain::MenuItemKeluarClick()

@@ -55,6 +55,12 @@ public:
     // selected item (typed, or restored with a name that is not installed).
     int printerComboIndex() const;
 
+    // What the window does once its first paint is on screen: makes the
+    // controls of the pages not on show (a page is also made as soon as it
+    // is shown or one of its edits is read) and its menu, and lists the
+    // printers.
+    void completeStart();
+
     // Fills the printer box from the spooler, once: after the window's first
     // paint, or earlier for whatever needs the list first. What the box
     // shows (the data file's printer, or what the operator has typed)
@@ -113,9 +119,9 @@ public:
     void StringGrid1KeyPress(QChar key);
 
 signals:
-    // Sent to itself, queued, by the first paint: the printer list comes
-    // once that paint has reached the screen.
-    void printerListDue();
+    // Sent to itself, queued, by the first paint: the rest of the start
+    // (completeStart) comes once that paint has reached the screen.
+    void firstPaintDone();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -125,11 +131,27 @@ protected:
 
 private:
     void connectHandlers();
+    void connectPageHandlers(FormPage page);
+
+    // A page's controls, made once (createPageControls) and set to what was
+    // set while it had none.
+    void makePage(FormPage page);
+    void setUpPage(FormPage page);
+    // Runs apply on the page's controls: now, or once they are made.
+    void onPage(FormPage page, std::function<void()> apply);
+    // Reading a text makes its page first: the page's recalculations must
+    // have run on what was set (its total). Making a page changes no value
+    // the form holds, which is why the reads can stay const.
+    void makePageOf(Field field) const;
+
     QTableWidget* makeGradeTable();
+    GradeTablePopup& gradeTable(); // made when first shown
+    void hideGradeTable();
     void FormCreate();
     void FormShow();
     void fillAutomaticDateTime();
     void createMenu();
+    QMenu& popupMenu(); // made at the end of the start, or when first needed
 
     void setPrinterText(const std::string& value);
 
@@ -141,10 +163,20 @@ private:
     std::function<void()> m_historyCommand;
     bool m_shownOnce = false;
     bool m_printersListed = false;
-    bool m_listingQueued = false;
+    bool m_startCompleted = false;
+    bool m_completionQueued = false;
     bool m_printerBoxSet = false; // by the data file or a command since start-up
+    bool m_handlersConnected = false;
 
     MainControls m_ui;
+    // Set while a page had no controls yet (onPage), in order; the check
+    // boxes' states also as read back until then.
+    struct DeferredSet {
+        bool beforeHandlers; // set before the recalculations were wired
+        std::function<void()> apply;
+    };
+    std::array<std::vector<DeferredSet>, kPageCount> m_pending;
+    FormTable m_pendingChecks;
     KeptValues m_kept;           // values set that the controls cannot show as they are
     QMenu* PopupMenu1 = nullptr; // bbtnMenu, or a right click outside the edits
     QString m_logoFolder;        // where the logo browser found the logo last

@@ -31,88 +31,86 @@ constexpr int kEditHeight = 23;
 constexpr int kLongestValue = int(kMaxDataFileBytes);
 constexpr int kCaptionGap = 3;
 
-enum class Page { Format1, Format2, Seting };
-
 struct EditSpec {    // NOLINT(clang-analyzer-optin.performance.Padding): rows read in the order they are written
     EditField field; // its object name is the field's name
     const char* caption;
-    Page page;
+    FormPage page;
     int left, top, width;
     int tabOrder;
 };
 
 // Positions are inside the page; the tab order counts within the page.
 constexpr EditSpec kEdits[] = {
-    {Field::edf1spbunomor, "Nomor SPBU :", Page::Format1, 168, 8, 368, 0},
-    {Field::edf1alamat1, "Alamat 1 :", Page::Format1, 168, 40, 368, 1},
-    {Field::edf1alamat1b, "2 :", Page::Format1, 168, 72, 368, 23},
-    {Field::edf1alamat2, "3 :", Page::Format1, 168, 104, 176, 2},
-    {Field::edf1telepon, "/", Page::Format1, 360, 104, 176, 3},
-    {Field::edf1haritanggal, "Hari/Tanggal/Jam : ", Page::Format1, 168, 136, 368, 4},
-    {Field::edf1nomorpompa, "No. Pompa/Printer :", Page::Format1, 168, 176, 176, 5},
-    {Field::edf1nomorselang, "No. Selang :", Page::Format1, 448, 176, 88, 6},
-    {Field::edf1nomornota, "Nomor Nota :", Page::Format1, 168, 208, 368, 7},
-    {Field::edf1jenisbbm, "Jenis BBM :", Page::Format1, 168, 240, 336, 8},
-    {Field::edf1liter, "Liter :", Page::Format1, 168, 272, 176, 10},
-    {Field::edf1hargaperliter, "Harga/Liter :", Page::Format1, 448, 272, 88, 11},
-    {Field::edf1total, "Total :", Page::Format1, 168, 304, 368, 12},
-    {Field::edf1tunai, "Tunai :", Page::Format1, 168, 344, 176, 13},
-    {Field::edf1kembali, "Kembali :", Page::Format1, 448, 344, 88, 14},
-    {Field::edf1nopol, "Nopol/KM :", Page::Format1, 168, 376, 94, 15},
-    {Field::edf1KM, "/", Page::Format1, 272, 376, 72, 16},
-    {Field::edf1operator, "Operator :", Page::Format1, 448, 376, 88, 17},
-    {Field::edf1Perusahaan, "Perusahaan :", Page::Format1, 168, 408, 176, 18},
-    {Field::edf1Pengemudi, "Pengemudi :", Page::Format1, 448, 408, 88, 19},
-    {Field::edf1keterangan1, "Keterangan 1 :", Page::Format1, 168, 440, 368, 20},
-    {Field::edf1keterangan2, "2 :", Page::Format1, 168, 472, 368, 21},
-    {Field::edf1keterangan3, "3 :", Page::Format1, 168, 504, 368, 22},
+    {Field::edf1spbunomor, "Nomor SPBU :", FormPage::Format1, 168, 8, 368, 0},
+    {Field::edf1alamat1, "Alamat 1 :", FormPage::Format1, 168, 40, 368, 1},
+    {Field::edf1alamat1b, "2 :", FormPage::Format1, 168, 72, 368, 23},
+    {Field::edf1alamat2, "3 :", FormPage::Format1, 168, 104, 176, 2},
+    {Field::edf1telepon, "/", FormPage::Format1, 360, 104, 176, 3},
+    {Field::edf1haritanggal, "Hari/Tanggal/Jam : ", FormPage::Format1, 168, 136, 368, 4},
+    {Field::edf1nomorpompa, "No. Pompa/Printer :", FormPage::Format1, 168, 176, 176, 5},
+    {Field::edf1nomorselang, "No. Selang :", FormPage::Format1, 448, 176, 88, 6},
+    {Field::edf1nomornota, "Nomor Nota :", FormPage::Format1, 168, 208, 368, 7},
+    {Field::edf1jenisbbm, "Jenis BBM :", FormPage::Format1, 168, 240, 336, 8},
+    {Field::edf1liter, "Liter :", FormPage::Format1, 168, 272, 176, 10},
+    {Field::edf1hargaperliter, "Harga/Liter :", FormPage::Format1, 448, 272, 88, 11},
+    {Field::edf1total, "Total :", FormPage::Format1, 168, 304, 368, 12},
+    {Field::edf1tunai, "Tunai :", FormPage::Format1, 168, 344, 176, 13},
+    {Field::edf1kembali, "Kembali :", FormPage::Format1, 448, 344, 88, 14},
+    {Field::edf1nopol, "Nopol/KM :", FormPage::Format1, 168, 376, 94, 15},
+    {Field::edf1KM, "/", FormPage::Format1, 272, 376, 72, 16},
+    {Field::edf1operator, "Operator :", FormPage::Format1, 448, 376, 88, 17},
+    {Field::edf1Perusahaan, "Perusahaan :", FormPage::Format1, 168, 408, 176, 18},
+    {Field::edf1Pengemudi, "Pengemudi :", FormPage::Format1, 448, 408, 88, 19},
+    {Field::edf1keterangan1, "Keterangan 1 :", FormPage::Format1, 168, 440, 368, 20},
+    {Field::edf1keterangan2, "2 :", FormPage::Format1, 168, 472, 368, 21},
+    {Field::edf1keterangan3, "3 :", FormPage::Format1, 168, 504, 368, 22},
 
-    {Field::edf2title, "Title :", Page::Format2, 168, 8, 368, 0},
-    {Field::edf2spbunomor, "SPBU Number :", Page::Format2, 168, 40, 368, 1},
-    {Field::edf2alamat1, "Address 1 :", Page::Format2, 168, 72, 368, 2},
-    {Field::edf2alamat2, " 2 :", Page::Format2, 168, 104, 368, 3},
-    {Field::edf2alamat3, " 3 :", Page::Format2, 168, 136, 368, 4},
-    {Field::edf2tanggal, "Date : ", Page::Format2, 168, 176, 168, 5},
-    {Field::edf2jam, "Time :", Page::Format2, 424, 176, 112, 6},
-    {Field::edf2nomornota, "Receipt No. :", Page::Format2, 168, 208, 368, 15},
-    {Field::edf2nomorpompa, "Pump No. :", Page::Format2, 168, 240, 168, 7},
-    {Field::edf2jenisbbm, "Grade :", Page::Format2, 168, 272, 336, 8},
-    {Field::edf2liter, "Volume :", Page::Format2, 168, 304, 168, 10},
-    {Field::edf2hargaperliter, "Unit Price :", Page::Format2, 168, 336, 168, 11},
-    {Field::edf2total, "Amount:", Page::Format2, 168, 368, 368, 12},
-    {Field::edf2nomorkendaraan, "Vehicle No. :", Page::Format2, 168, 408, 168, 13},
-    {Field::edf2keterangan, "Notes 1 :", Page::Format2, 168, 440, 368, 14},
-    {Field::edf2keterangan2, "2 :", Page::Format2, 168, 472, 368, 17},
-    {Field::edf2keterangan3, "3 :", Page::Format2, 168, 504, 368, 18},
+    {Field::edf2title, "Title :", FormPage::Format2, 168, 8, 368, 0},
+    {Field::edf2spbunomor, "SPBU Number :", FormPage::Format2, 168, 40, 368, 1},
+    {Field::edf2alamat1, "Address 1 :", FormPage::Format2, 168, 72, 368, 2},
+    {Field::edf2alamat2, " 2 :", FormPage::Format2, 168, 104, 368, 3},
+    {Field::edf2alamat3, " 3 :", FormPage::Format2, 168, 136, 368, 4},
+    {Field::edf2tanggal, "Date : ", FormPage::Format2, 168, 176, 168, 5},
+    {Field::edf2jam, "Time :", FormPage::Format2, 424, 176, 112, 6},
+    {Field::edf2nomornota, "Receipt No. :", FormPage::Format2, 168, 208, 368, 15},
+    {Field::edf2nomorpompa, "Pump No. :", FormPage::Format2, 168, 240, 168, 7},
+    {Field::edf2jenisbbm, "Grade :", FormPage::Format2, 168, 272, 336, 8},
+    {Field::edf2liter, "Volume :", FormPage::Format2, 168, 304, 168, 10},
+    {Field::edf2hargaperliter, "Unit Price :", FormPage::Format2, 168, 336, 168, 11},
+    {Field::edf2total, "Amount:", FormPage::Format2, 168, 368, 368, 12},
+    {Field::edf2nomorkendaraan, "Vehicle No. :", FormPage::Format2, 168, 408, 168, 13},
+    {Field::edf2keterangan, "Notes 1 :", FormPage::Format2, 168, 440, 368, 14},
+    {Field::edf2keterangan2, "2 :", FormPage::Format2, 168, 472, 368, 17},
+    {Field::edf2keterangan3, "3 :", FormPage::Format2, 168, 504, 368, 18},
 
-    {Field::edsetingprinterfeed, "Printer feed :", Page::Seting, 216, 40, 64, 0},
-    {Field::edJmlGaris, "Jumlah Garis :", Page::Seting, 216, 72, 64, 1},
-    {Field::edSpasiFormat2, "Tambah Spasi :", Page::Seting, 216, 102, 64, 11},
-    {Field::edSpasiTotal, "Tambah spasi label \"Total\" :", Page::Seting, 216, 128, 64, 3},
-    {Field::edSpasiTotalNilai, "Tambah spasi nilai \"Total\" :", Page::Seting, 216, 156, 64, 4},
-    {Field::edImgLogo, "Nama file Logo PNG/BMP :", Page::Seting, 216, 328, 288, 7},
+    {Field::edsetingprinterfeed, "Printer feed :", FormPage::Seting, 216, 40, 64, 0},
+    {Field::edJmlGaris, "Jumlah Garis :", FormPage::Seting, 216, 72, 64, 1},
+    {Field::edSpasiFormat2, "Tambah Spasi :", FormPage::Seting, 216, 102, 64, 11},
+    {Field::edSpasiTotal, "Tambah spasi label \"Total\" :", FormPage::Seting, 216, 128, 64, 3},
+    {Field::edSpasiTotalNilai, "Tambah spasi nilai \"Total\" :", FormPage::Seting, 216, 156, 64, 4},
+    {Field::edImgLogo, "Nama file Logo PNG/BMP :", FormPage::Seting, 216, 328, 288, 7},
 };
 
 struct CheckSpec {
     CheckField field;
     const char* caption;
-    Page page;
+    FormPage page;
     int left, top;
     int tabOrder;
 };
 
 constexpr CheckSpec kCheckBoxes[] = {
-    {Field::cbxCetakKosong, "Tetap Cetak jika Kosong", Page::Format2, 344, 408, 16},
-    {Field::cbxbariskosong_tanggaljam, "Terapkan baris kosong sebelum tanggal/jam pada struk Format 1", Page::Seting,
-     48, 208, 2},
-    {Field::cbxtanggaljamotom, "Terapkan tanggal/jam otomatis", Page::Seting, 48, 232, 6},
-    {Field::cbxBoldTitleF2, "Cetak Tebal \"Title\" Format 2", Page::Seting, 48, 256, 8},
-    {Field::cbxAutoCut, "Aktivkan fungsi printer autocutter", Page::Seting, 48, 280, 9},
-    {Field::cbxGarisMinus, "Ganti tanda garis sambung (1) menjadi tanda \"minus\"", Page::Seting, 40, 392, 13},
-    {Field::cbxGarisSamaDengan, "Ganti tanda garis sambung (2) menjadi tanda \"sama dengan\"", Page::Seting, 40, 416,
-     12},
-    {Field::cbxCetakTebalAlamat1, "Cetak tebal untuk informasi alamat pertama SPBU (Model C)", Page::Seting, 48, 528,
-     5},
+    {Field::cbxCetakKosong, "Tetap Cetak jika Kosong", FormPage::Format2, 344, 408, 16},
+    {Field::cbxbariskosong_tanggaljam, "Terapkan baris kosong sebelum tanggal/jam pada struk Format 1",
+     FormPage::Seting, 48, 208, 2},
+    {Field::cbxtanggaljamotom, "Terapkan tanggal/jam otomatis", FormPage::Seting, 48, 232, 6},
+    {Field::cbxBoldTitleF2, "Cetak Tebal \"Title\" Format 2", FormPage::Seting, 48, 256, 8},
+    {Field::cbxAutoCut, "Aktivkan fungsi printer autocutter", FormPage::Seting, 48, 280, 9},
+    {Field::cbxGarisMinus, "Ganti tanda garis sambung (1) menjadi tanda \"minus\"", FormPage::Seting, 40, 392, 13},
+    {Field::cbxGarisSamaDengan, "Ganti tanda garis sambung (2) menjadi tanda \"sama dengan\"", FormPage::Seting, 40,
+     416, 12},
+    {Field::cbxCetakTebalAlamat1, "Cetak tebal untuk informasi alamat pertama SPBU (Model C)", FormPage::Seting, 48,
+     528, 5},
 };
 
 struct LabelSpec {
@@ -182,6 +180,22 @@ static_assert(everyFieldPlacedOnce(), "every field of the form has one place on 
 
 } // namespace
 
+FormPage pageOf(Field field)
+{
+    for (const EditSpec& spec : kEdits)
+        if (spec.field == field)
+            return spec.page;
+    for (const CheckSpec& spec : kCheckBoxes)
+        if (spec.field == field)
+            return spec.page;
+    return FormPage::Seting; // the printer box
+}
+
+QWidget* MainControls::page(FormPage page) const
+{
+    return page == FormPage::Format1 ? tabFormat1 : page == FormPage::Format2 ? tabFormat2 : tabSeting;
+}
+
 QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -219,15 +233,10 @@ void createPages(QWidget& window, MainControls& c)
     c.PageControl1->setCurrentWidget(c.tabFormat2); // as designed; FormShow opens on "Format 1"
 }
 
-QWidget* pageOf(const MainControls& c, Page page)
-{
-    return page == Page::Format1 ? c.tabFormat1 : page == Page::Format2 ? c.tabFormat2 : c.tabSeting;
-}
-
 void createEdit(MainControls& c, const EditSpec& spec)
 {
     const FormField& field = fieldInfo(spec.field);
-    auto* e = new QLineEdit(pageOf(c, spec.page));
+    auto* e = new QLineEdit(c.page(spec.page));
     e->setObjectName(qs(field.name));
     e->setGeometry(spec.left, spec.top, spec.width, kEditHeight);
     // QLineEdit cuts every text to 32767 characters, also one set by the
@@ -251,20 +260,19 @@ void createEdit(MainControls& c, const EditSpec& spec)
     c.captions.emplace(e, caption);
 }
 
-void createFieldControls(MainControls& c)
+void createFieldControls(MainControls& c, FormPage page)
 {
     for (const EditSpec& spec : kEdits)
-        createEdit(c, spec);
-    c.edit(Field::edImgLogo)->setToolTip(msg::browseToolTip());
-    c.captions.at(c.edit(Field::edf1jenisbbm))->setCursor(Qt::PointingHandCursor);
-
+        if (spec.page == page)
+            createEdit(c, spec);
     for (const CheckSpec& spec : kCheckBoxes) {
-        auto* box = new QCheckBox(QString::fromUtf8(spec.caption), pageOf(c, spec.page));
+        if (spec.page != page)
+            continue;
+        auto* box = new QCheckBox(QString::fromUtf8(spec.caption), c.page(spec.page));
         box->setObjectName(qs(fieldName(spec.field)));
         box->move(spec.left, spec.top);
         c.checkBoxes[std::size_t(spec.field.field())] = box;
     }
-    c.checkBox(Field::cbxCetakTebalAlamat1)->setVisible(false); // stored and restored only
 }
 
 void createSetingPage(MainControls& c)
@@ -288,40 +296,51 @@ void createSetingPage(MainControls& c)
     c.Label2->move(84, 363);
 }
 
-void createPageDecorations(MainControls& c)
+QFrame* makeBevel(QWidget* page, const char* name, int top)
 {
-    const auto makeBevel = [](QWidget* page, const char* name, int top) {
-        auto* bevel = new QFrame(page);
-        bevel->setObjectName(QLatin1String(name));
-        bevel->setFrameShape(QFrame::HLine);
-        bevel->setFrameShadow(QFrame::Sunken);
-        bevel->setGeometry(-8, top, 568, 3);
-        return bevel;
-    };
-    c.Bevel1 = makeBevel(c.tabFormat1, "Bevel1", 168);
-    c.Bevel2 = makeBevel(c.tabFormat1, "Bevel2", 336);
+    auto* bevel = new QFrame(page);
+    bevel->setObjectName(QLatin1String(name));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(-8, top, 568, 3);
+    return bevel;
+}
 
-    const auto makeGradeIcon = [](QWidget* page, const char* name, int top) {
-        auto* icon = new QLabel(page);
-        icon->setObjectName(QLatin1String(name));
-        icon->setGeometry(512, top, 24, 26);
-        icon->setPixmap(icons::magnifyingGlass(QSize(24, 26)));
-        icon->setCursor(Qt::PointingHandCursor);
-        return icon;
-    };
-    c.imgf1Grade = makeGradeIcon(c.tabFormat1, "imgf1Grade", 240);
-    c.imgf2Grade = makeGradeIcon(c.tabFormat2, "imgf2Grade", 272);
+QLabel* makeGradeIcon(QWidget* page, const char* name, int top)
+{
+    auto* icon = new QLabel(page);
+    icon->setObjectName(QLatin1String(name));
+    icon->setGeometry(512, top, 24, 26);
+    icon->setPixmap(icons::magnifyingGlass(QSize(24, 26)));
+    icon->setCursor(Qt::PointingHandCursor);
+    return icon;
+}
 
-    // Never visible: only their positions anchor the grade table.
-    const auto makeAnchor = [](QWidget* page, const char* name, int top) {
-        auto* button = new QPushButton(QStringLiteral("..."), page);
-        button->setObjectName(QLatin1String(name));
-        button->setGeometry(536, top, 24, 24);
-        button->setVisible(false);
-        return button;
-    };
-    c.bbtnf1jenisbbm = makeAnchor(c.tabFormat1, "bbtnf1jenisbbm", 240);
-    c.bbtnf2jenisbbm = makeAnchor(c.tabFormat2, "bbtnf2jenisbbm", 272);
+// Never visible: only its position anchors the grade table.
+QPushButton* makeGradeAnchor(QWidget* page, const char* name, int top)
+{
+    auto* button = new QPushButton(QStringLiteral("..."), page);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(536, top, 24, 24);
+    button->setVisible(false);
+    return button;
+}
+
+void createPageDecorations(MainControls& c, FormPage page)
+{
+    if (page == FormPage::Format1) {
+        c.Bevel1 = makeBevel(c.tabFormat1, "Bevel1", 168);
+        c.Bevel2 = makeBevel(c.tabFormat1, "Bevel2", 336);
+        c.imgf1Grade = makeGradeIcon(c.tabFormat1, "imgf1Grade", 240);
+        c.bbtnf1jenisbbm = makeGradeAnchor(c.tabFormat1, "bbtnf1jenisbbm", 240);
+        c.captions.at(c.edit(Field::edf1jenisbbm))->setCursor(Qt::PointingHandCursor);
+    } else if (page == FormPage::Format2) {
+        c.imgf2Grade = makeGradeIcon(c.tabFormat2, "imgf2Grade", 272);
+        c.bbtnf2jenisbbm = makeGradeAnchor(c.tabFormat2, "bbtnf2jenisbbm", 272);
+    } else {
+        c.edit(Field::edImgLogo)->setToolTip(msg::browseToolTip());
+        c.checkBox(Field::cbxCetakTebalAlamat1)->setVisible(false); // stored and restored only
+    }
 }
 
 void createButtons(QWidget& window, MainControls& c)
@@ -344,10 +363,29 @@ void createButtons(QWidget& window, MainControls& c)
 void createMainControls(QWidget& window, MainControls& c)
 {
     createPages(window, c);
-    createFieldControls(c);
-    createSetingPage(c);
-    createPageDecorations(c);
     createButtons(window, c);
+}
+
+void createPageControls(MainControls& c, FormPage page)
+{
+    if (c.made(page))
+        return;
+    c.pagesMade[std::size_t(page)] = true;
+    QWidget* onPage = c.page(page);
+    // Made on a page already on show, a control must be shown itself.
+    const bool shown = onPage->isVisible();
+    const QObjectList before = onPage->children();
+    createFieldControls(c, page);
+    if (page == FormPage::Seting)
+        createSetingPage(c);
+    createPageDecorations(c, page);
+    if (!shown)
+        return;
+    for (QObject* child : onPage->children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && !before.contains(child) && !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            control->show();
+    }
 }
 
 QTableWidget* createGradeTable(MainControls& c, QWidget& window)
@@ -419,12 +457,13 @@ bool fitToRoom(QWidget& window, MainControls& c, const QSize& room)
     return true;
 }
 
-void placeCaptions(MainControls& c, const QWidget* page)
+void placeCaptions(MainControls& c, FormPage formPage)
 {
-    const int index = page == c.tabFormat1 ? 0 : page == c.tabFormat2 ? 1 : page == c.tabSeting ? 2 : -1;
-    if (index < 0 || c.captionsPlaced[std::size_t(index)])
+    const auto index = std::size_t(formPage);
+    if (!c.made(formPage) || c.captionsPlaced[index])
         return;
-    c.captionsPlaced[std::size_t(index)] = true;
+    c.captionsPlaced[index] = true;
+    const QWidget* page = c.page(formPage);
     // Right-aligned against the edit and centred on it, measured in the
     // fonts just set.
     for (const auto& [control, caption] : c.captions) {
@@ -435,11 +474,12 @@ void placeCaptions(MainControls& c, const QWidget* page)
         caption->move(g.left() - kCaptionGap - caption->width(), g.top() + (g.height() - caption->height()) / 2);
     }
     for (const CheckSpec& spec : kCheckBoxes) {
+        if (spec.page != formPage)
+            continue;
         QCheckBox* box = c.checkBox(spec.field);
-        if (box->parentWidget() == page)
-            fitToWidth(box, c.PageControl1->width() - 8 - box->x());
+        fitToWidth(box, c.PageControl1->width() - 8 - box->x());
     }
-    if (page != c.tabSeting)
+    if (formPage != FormPage::Seting)
         return;
     for (QLabel* label : {c.Label1, c.Label3, c.Label4, c.Label5, c.Label6})
         fitToWidth(label, c.PageControl1->width() - 8 - label->x()); // the page is not laid out yet
@@ -453,15 +493,19 @@ void placeCaptions(MainControls& c, const QWidget* page)
 
 void setTabOrders(MainControls& c)
 {
-    std::vector<std::pair<int, QWidget*>> pages[3];
-    const auto index = [](Page page) { return page == Page::Format1 ? 0 : page == Page::Format2 ? 1 : 2; };
+    std::array<std::vector<std::pair<int, QWidget*>>, kPageCount> pages;
     for (const EditSpec& spec : kEdits)
-        pages[index(spec.page)].emplace_back(spec.tabOrder, c.edit(spec.field));
+        if (c.made(spec.page))
+            pages[std::size_t(spec.page)].emplace_back(spec.tabOrder, c.edit(spec.field));
     for (const CheckSpec& spec : kCheckBoxes)
-        pages[index(spec.page)].emplace_back(spec.tabOrder, c.checkBox(spec.field));
-    pages[0].emplace_back(9, c.bbtnf1jenisbbm);
-    pages[1].emplace_back(9, c.bbtnf2jenisbbm);
-    pages[2].emplace_back(10, c.cbxPrinter);
+        if (c.made(spec.page))
+            pages[std::size_t(spec.page)].emplace_back(spec.tabOrder, c.checkBox(spec.field));
+    if (c.made(FormPage::Format1))
+        pages[0].emplace_back(9, c.bbtnf1jenisbbm);
+    if (c.made(FormPage::Format2))
+        pages[1].emplace_back(9, c.bbtnf2jenisbbm);
+    if (c.made(FormPage::Seting))
+        pages[2].emplace_back(10, c.cbxPrinter);
 
     // The page control first, then the controls of its pages, then the
     // buttons below it: the chain skips the pages not on show.
@@ -472,6 +516,8 @@ void setTabOrders(MainControls& c)
             chain.push_back(entry.second);
     }
     chain.insert(chain.end(), {c.bbtnMenu, c.bbtnSimpan, c.bbtnCetak});
+    if (c.StringGrid1)
+        chain.push_back(c.StringGrid1);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

@@ -30,6 +30,12 @@ class QWidget;
 
 namespace tanko {
 
+enum class FormPage { Format1, Format2, Seting };
+inline constexpr std::size_t kPageCount = 3;
+
+// The page a field's control is on.
+FormPage pageOf(Field field);
+
 struct MainControls {
     // Form level
     QTabWidget* PageControl1 = nullptr;
@@ -74,13 +80,23 @@ struct MainControls {
     QCheckBox* checkBox(CheckField field) const { return checkBoxes[std::size_t(field.field())]; }
 
     std::map<const QWidget*, QLabel*> captions; // an edit's caption label
-    std::array<bool, 3> captionsPlaced{};       // of the pages, in their order
     std::vector<QLineEdit*> numericSettings;    // typed through the setting key filter
+
+    // A page's controls are made as the page is first needed
+    // (createPageControls); until then the pointers to them are null.
+    std::array<bool, kPageCount> pagesMade{};
+    std::array<bool, kPageCount> captionsPlaced{};
+    bool made(FormPage p) const { return pagesMade[std::size_t(p)]; }
+    QWidget* page(FormPage p) const;
 };
 
-// Creates the controls on the window as designed, but for the grade table,
-// and names each one.
+// Creates the window's own controls as designed, naming each one: the pages
+// and the buttons below them. The controls on the pages and the grade table
+// are made when first needed.
 void createMainControls(QWidget& window, MainControls& c);
+
+// Creates the controls of a page as designed, once.
+void createPageControls(MainControls& c, FormPage page);
 
 // Creates the grade table as designed (hidden, with the grade cells of the
 // design) beside the pages, last in the tab order, and keeps it in c.
@@ -90,11 +106,11 @@ QTableWidget* createGradeTable(MainControls& c, QWidget& window);
 // set, shrinking a caption that would run off its page; once per page, as it
 // is first shown (measuring text is much of what a start costs, and a page
 // not on show need not be measured).
-void placeCaptions(MainControls& c, const QWidget* page);
+void placeCaptions(MainControls& c, FormPage page);
 
-// The tab order: the page control, the controls of each page in their
-// designed order, then the buttons below the pages (the grade table joins
-// after them when it is made).
+// The tab order: the page control, the controls of each page made so far in
+// their designed order, then the buttons below the pages and the grade table
+// once it is made.
 void setTabOrders(MainControls& c);
 
 // Makes the window, as designed, fit a room of this size (the screen's

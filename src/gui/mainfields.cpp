@@ -24,6 +24,7 @@ FormTable TFormMain::values() const
 
 std::string TFormMain::text(TextField field) const
 {
+    makePageOf(field.field());
     const QString shown = fieldInfo(field).kind == FieldKind::PrinterBox ? m_ui.cbxPrinter->currentText()
                                                                          : m_ui.edit(EditField::forKind(field))->text();
     return m_kept.value(field, shown.toStdString());
@@ -31,6 +32,10 @@ std::string TFormMain::text(TextField field) const
 
 bool TFormMain::checked(CheckField field) const
 {
+    // No box is recalculated: until its page is made, its state is the one
+    // last set.
+    if (!m_ui.made(pageOf(field.field())))
+        return m_pendingChecks.checked(field);
     return m_ui.checkBox(field)->isChecked();
 }
 
@@ -38,6 +43,10 @@ void TFormMain::setText(TextField field, const std::string& value)
 {
     if (fieldInfo(field).kind == FieldKind::PrinterBox) {
         setPrinterText(value);
+        return;
+    }
+    if (const FormPage page = pageOf(field.field()); !m_ui.made(page)) {
+        onPage(page, [this, field, value] { setText(field, value); });
         return;
     }
     const QString text = qs(value);
@@ -52,8 +61,12 @@ void TFormMain::setText(TextField field, const std::string& value)
 void TFormMain::setPrinterText(const std::string& value)
 {
     constexpr TextField field = Field::cbxPrinter;
-    const QString text = qs(value);
     m_printerBoxSet = true;
+    if (!m_ui.made(FormPage::Seting)) {
+        onPage(FormPage::Seting, [this, value] { setPrinterText(value); });
+        return;
+    }
+    const QString text = qs(value);
     m_kept.keep(field, value, text.toStdString());
     // The installed printer of that name (any case), else the one the
     // printer would take for it (a name in the ANSI code page, on Windows),
@@ -76,11 +89,17 @@ void TFormMain::setPrinterText(const std::string& value)
 
 void TFormMain::setChecked(CheckField field, bool value)
 {
+    if (const FormPage page = pageOf(field.field()); !m_ui.made(page)) {
+        m_pendingChecks.setChecked(field, value);
+        onPage(page, [this, field, value] { setChecked(field, value); });
+        return;
+    }
     m_ui.checkBox(field)->setChecked(value);
 }
 
 int TFormMain::printerComboIndex() const
 {
+    makePageOf(Field::cbxPrinter);
     const int index = m_ui.cbxPrinter->currentIndex();
     if (index >= 0 && m_ui.cbxPrinter->itemText(index) != m_ui.cbxPrinter->currentText())
         return -1; // the operator has typed over the selected name

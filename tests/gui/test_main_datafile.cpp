@@ -5,12 +5,16 @@
 #include "support/rig.h"
 #include "support/special_files.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringEncoder>
 #include <QTabWidget>
+
+#include <map>
 
 using namespace tanko;
 using tanko::testing::CheckChange;
@@ -235,7 +239,7 @@ protected:
         w = std::make_unique<TFormMain>(other, dir.path(), regional, [this] { return now; });
         return shownBy([this] {
             w->show();
-            w->listPrinters(); // as after the first paint
+            w->completeStart(); // as after the first paint
         });
     }
 };
@@ -595,4 +599,110 @@ TEST_F(SaveAsOpenTest, APipeIsRefusedAtStartAndOnOpen)
     EXPECT_EQ(shown[1].objectName, QStringLiteral("dataFileErrorBox"));
     EXPECT_EQ(fileBytes(dataFile()), stored);
     EXPECT_EQ(value(Field::edf1spbunomor), "STORED");
+}
+
+namespace {
+
+// What a window's controls show, control by control: texts with their
+// look, boxes, and the printer box.
+std::map<QString, QString> shownByControls(const QWidget& window)
+{
+    std::map<QString, QString> shown;
+    for (const QLineEdit* e : window.findChildren<QLineEdit*>()) {
+        if (qobject_cast<const QComboBox*>(e->parentWidget()))
+            continue; // the printer box's own edit: the box says what it shows
+        shown[e->objectName()] = QStringList{e->text(),
+                                             e->styleSheet(),
+                                             e->toolTip(),
+                                             e->placeholderText(),
+                                             QString::number(e->cursorPosition()),
+                                             e->font().bold() ? QStringLiteral("bold") : QString()}
+                                     .join(QLatin1Char('|'));
+    }
+    for (const QCheckBox* box : window.findChildren<QCheckBox*>())
+        shown[box->objectName()] = box->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    const auto* printers = window.findChild<QComboBox*>(QStringLiteral("cbxPrinter"));
+    if (printers)
+        shown[QStringLiteral("cbxPrinter")] =
+            printers->currentText() + QLatin1Char('|') + QString::number(printers->currentIndex());
+    return shown;
+}
+
+} // namespace
+
+// The window paints page "Format 1" first and makes the other pages'
+// controls after that paint. They must end up as they would have been made
+// with the window: the data file's values, the recalculated Format 2 total
+// (a short file stops before the total's line; a shorter one leaves the
+// design texts, not recalculated), a value that is not UTF-8,
+// the automatic date, the printer.
+TEST_F(MainWindowTest, PagesMadeAfterTheFirstPaintShowWhatTheyWouldHaveShownMadeAtOnce)
+{
+    const std::initializer_list<std::pair<int, std::string>> changes = {
+        {33, "12.5"},         // edf2liter
+        {34, "9,400"},        // edf2hargaperliter
+        {35, "999"},          // edf2total: as the file has it, not as recalculated
+        {37, "Catatan \xE9"}, // edf2keterangan, Latin-1
+        {43, "35"},           // edJmlGaris
+        {49, "1"},            // cbxtanggaljamotom
+        {55, "gudang"},       // cbxPrinter, spelled otherwise than installed
+    };
+    struct Case {
+        const char* what;
+        int lines;
+    };
+    const Case cases[] = {{"whole file", 61},
+                          {"ends after the Format 2 price", 34},
+                          {"ends before the Format 2 amounts", 30},
+                          {"amount too large", 61}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = dataFileWith(changes, c.lines);
+        if (std::string_view(c.what) == "amount too large")
+            bytes.replace("9,400", "99999999999999");
+        ASSERT_TRUE(writeFile(dataFile(), bytes));
+
+        start(); // its pages made before it is shown
+        const std::map<QString, QString> whole = shownByControls(*w);
+        const FormTable wholeValues = w->values();
+
+        TFormMain later(printer, dir.path(), regional, [this] { return now; });
+        shownBy([&] { later.show(); });
+        EXPECT_EQ(later.findChild<QLineEdit*>(QStringLiteral("edf2liter")), nullptr) << "made before the first paint";
+        EXPECT_EQ(later.findChild<QComboBox*>(QStringLiteral("cbxPrinter")), nullptr) << "made before the first paint";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return later.findChild<QComboBox*>(QStringLiteral("cbxPrinter")); }));
+        EXPECT_EQ(shownByControls(later), whole);
+        for (const FormField& field : kFormFields) {
+            SCOPED_TRACE(std::string(field.name));
+            if (field.kind == FieldKind::CheckBox) {
+                const CheckField box = CheckField::forKind(field.field);
+                EXPECT_EQ(later.checked(box), wholeValues.checked(box));
+            } else {
+                const TextField text = TextField::forKind(field.field);
+                EXPECT_EQ(later.text(text), wholeValues.text(text));
+            }
+        }
+        w.reset();
+    }
+}
+
+// Reading a page's value before its controls are made makes them, and what
+// is read is what the page shows once made; showing the page makes it too.
+TEST_F(MainWindowTest, APageIsMadeWhenItsTextIsReadOrItIsShown)
+{
+    ASSERT_TRUE(writeFile(dataFile(), dataFileWith({{33, "2"}, {34, "1,000"}}, 34)));
+    TFormMain window(printer, dir.path(), regional, [this] { return now; });
+    shownBy([&] { window.show(); });
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("edf2total")), nullptr);
+    EXPECT_EQ(window.text(Field::edf2total), "2.000"); // recalculated from the file's litres and price
+    ASSERT_NE(window.findChild<QLineEdit*>(QStringLiteral("edf2total")), nullptr);
+    EXPECT_EQ(control<QLineEdit>(window, "edf2total")->text(), QStringLiteral("2.000"));
+
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("edJmlGaris")), nullptr);
+    showPageOf(window, "tabSeting");
+    auto* lines = control<QLineEdit>(window, "edJmlGaris");
+    EXPECT_TRUE(lines->isVisible());
+    EXPECT_EQ(lines->text(), QStringLiteral("ed")) << "the design text: the file ends before the settings";
+    EXPECT_TRUE(control<QLabel>(window, "Label1")->isVisible());
+    EXPECT_FALSE(control<QCheckBox>(window, "cbxCetakTebalAlamat1")->isVisible()) << "stored and restored only";
 }

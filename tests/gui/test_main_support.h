@@ -154,7 +154,7 @@ protected:
         w = std::make_unique<tanko::TFormMain>(printer, folder.isEmpty() ? dir.path() : folder, regional,
                                                [this] { return now; });
         // As after the first paint.
-        w->listPrinters();
+        w->completeStart();
         return *w;
     }
 

@@ -442,6 +442,7 @@ TEST_F(MainWindowTest, PrinterListComesAfterTheFirstPaintAndKeepsWhatTheBoxShows
         CountingPrinter spooler({"Kasir", "Gudang"});
         TFormMain window(spooler, dir.path(), regional, [this] { return now; });
         shownBy([&] { window.show(); });
+        showPageOf(window, "tabSeting"); // its controls are made as it is shown
         auto* box = control<QComboBox>(window, "cbxPrinter");
         EXPECT_EQ(spooler.lists, 0) << "asked before the window was painted";
         EXPECT_EQ(box->currentText(), QStringLiteral("gudang"));

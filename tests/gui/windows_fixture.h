@@ -37,7 +37,7 @@ protected:
         windows->pressClock = [this] { return pressClock(); };
         shownBy([this] {
             windows->FormMain.show();
-            windows->FormMain.listPrinters(); // as after the first paint
+            windows->FormMain.completeStart(); // as after the first paint
         });
         return *windows;
     }
