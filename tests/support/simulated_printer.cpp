@@ -434,6 +434,14 @@ SimulatedPrinter::Connection SimulatedPrinter::waitForConnection(std::size_t ind
     return index < d->records.size() ? d->records[index] : Connection{};
 }
 
+void SimulatedPrinter::waitForAllEnded(std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(d->mutex);
+    d->changed.wait_for(lock, limit, [&] {
+        return std::all_of(d->records.begin(), d->records.end(), [](const Connection& c) { return c.ended; });
+    });
+}
+
 std::optional<SimulatedPrinter::State> simulatedStateNamed(const std::string& name)
 {
     static const std::map<std::string, State> states{{"ready", State::Ready},        {"near-end", State::PaperNearEnd},

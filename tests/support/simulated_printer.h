@@ -63,6 +63,10 @@ public:
     // Waits until connection `index` has reached `processed` GS r requests
     // or has ended (at most 15 s), and returns it.
     Connection waitForConnection(std::size_t index, std::size_t processed = 1) const;
+    // Waits until every connection so far has ended, at most `limit`: a
+    // peer that has sent its last bytes and closed may still have them
+    // unread here. A stalled connection keeps it waiting the whole limit.
+    void waitForAllEnded(std::chrono::milliseconds limit) const;
 
 private:
     struct Impl;

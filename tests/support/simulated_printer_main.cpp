@@ -113,6 +113,8 @@ int main(int argc, char** argv)
             int signal = 0;
             sigwait(&stop, &signal);
         }
+        // The last bytes of a peer that has just closed may still be unread.
+        printer.waitForAllEnded(std::chrono::milliseconds(500));
         if (!o.capture.empty())
             writeCaptures(printer, o.capture);
     } catch (const std::exception& e) {
