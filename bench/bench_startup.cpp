@@ -1,6 +1,8 @@
 // Start-up of the program's main window against a bare window with as many
 // line edits, each in a fresh process: the time from making the application
 // to the window painted on screen, and the memory the process then holds.
+// The bare window is measured twice, its edits empty and showing the texts
+// the main window's edits show (texts_*).
 // Run under a real X server (xvfb-run) or with QT_QPA_PLATFORM=offscreen.
 // With CUPS_SERVER set (a private scheduler, as bench/window_vs_bare.sh
 // starts) the window lists that scheduler's queues as the program does, and
@@ -9,6 +11,7 @@
 // window list the printers before it is shown, to see what filling the
 // printer box after the first paint saves.
 #include "core/datafile.h"
+#include "engine/formfields.h"
 #include "engine/memoryprinter.h"
 #include "gui/tankowindows.h"
 #include "spooler/printers.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -127,14 +131,16 @@ Sample mainWindow(const QString& dataFolder)
 }
 
 // As many edits on a window as large as the main window, so that both
-// have the same area to paint.
-Sample bareWindow(const Sample& main)
+// have the same area to paint: empty, or showing the texts given (the data
+// file's values, which the main window shows in its edits, though only
+// those of its first page are on screen).
+Sample bareWindow(const Sample& main, const QStringList& texts = {})
 {
-    return inFreshProcess([&main](Sample& s) -> QWidget* {
+    return inFreshProcess([&main, &texts](Sample& s) -> QWidget* {
         auto* window = new QWidget;
         auto* grid = new QGridLayout(window);
         for (int i = 0; i < main.edits; ++i)
-            grid->addWidget(new QLineEdit(window), i / 4, i % 4);
+            grid->addWidget(new QLineEdit(i < texts.size() ? texts[i] : QString(), window), i / 4, i % 4);
         window->setFixedSize(main.width, main.height);
         s.edits = main.edits;
         return window;
@@ -147,29 +153,45 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The values the main window's edits show, in the order of the form's table.
+QStringList editTexts(const std::vector<std::string>& lines)
+{
+    QStringList texts;
+    for (const tanko::FormField& field : tanko::kFormFields)
+        if (field.kind == tanko::FieldKind::Edit)
+            texts.push_back(QString::fromStdString(lines[std::size_t(field.line - 1)]));
+    return texts;
+}
+
 void StartUpAgainstBareWindow(benchmark::State& state)
 {
     std::vector<double> mainMs, bareMs, mainWinMs, bareWinMs, mainRss, bareRss, mainGrowth, bareGrowth, pairRatios;
+    std::vector<double> textsMs, textsPairRatios;
     int edits = 0;
     // Not a first start: that one writes the data file, and waits for the
     // printer list to name its first printer there.
     QTemporaryDir data;
     const char* queues = std::getenv("TANKO_TEST_PRINTERS");
     const std::string printer = queues ? std::string(queues).substr(0, std::string(queues).find(' ')) : "Kasir";
-    if (!tanko::writeDataFile(tanko::dataFilePath(data.path()), tanko::defaultDataLines(printer), nullptr)) {
+    const std::vector<std::string> lines = tanko::defaultDataLines(printer);
+    const QStringList texts = editTexts(lines);
+    if (!tanko::writeDataFile(tanko::dataFilePath(data.path()), lines, nullptr)) {
         state.SkipWithError("the data file cannot be written");
         return;
     }
     for (auto _ : state) {
         const Sample m = mainWindow(data.path());
         const Sample b = bareWindow(m);
-        if (m.ms <= 0 || b.ms <= 0) {
+        const Sample t = bareWindow(m, texts);
+        if (m.ms <= 0 || b.ms <= 0 || t.ms <= 0) {
             state.SkipWithError("a measuring process failed");
             return;
         }
         edits = m.edits;
         mainMs.push_back(m.ms), bareMs.push_back(b.ms);
         pairRatios.push_back(m.ms / b.ms);
+        textsMs.push_back(t.ms);
+        textsPairRatios.push_back(m.ms / t.ms);
         mainWinMs.push_back(m.windowMs), bareWinMs.push_back(b.windowMs);
         mainRss.push_back(m.rssMb), bareRss.push_back(b.rssMb);
         mainGrowth.push_back(m.growthMb), bareGrowth.push_back(b.growthMb);
@@ -182,6 +204,10 @@ void StartUpAgainstBareWindow(benchmark::State& state)
     // Each main window against the bare one made right after it: what the
     // machine's load does to both cancels out of each pair.
     state.counters["pair_ratio"] = median(pairRatios);
+    // The same against the bare window whose edits show the same texts: what
+    // is left is the main window's own (its pages, captions and buttons).
+    state.counters["texts_ms"] = median(textsMs);
+    state.counters["texts_pair_ratio"] = median(textsPairRatios);
     state.counters["window_ms_ratio"] = median(mainWinMs) / median(bareWinMs);
     state.counters["main_MB"] = median(mainRss);
     state.counters["bare_MB"] = median(bareRss);
