@@ -113,15 +113,6 @@ void placeCaptions(MainControls& c, FormPage page);
 // once it is made.
 void setTabOrders(MainControls& c);
 
-// Makes the window, as designed, fit a room of this size (the screen's
-// available area less the window's frame): when it fits already nothing
-// changes; otherwise the pages go into a scroll area as tall as the room
-// leaves above the buttons, which stay below it (the grade table, made when
-// first shown, joins them there), and the window takes the size that fits.
-// Made as the window is first shown, before the grade table can be. Returns
-// whether anything changed.
-bool fitToRoom(QWidget& window, MainControls& c, const QSize& room);
-
 QString qs(std::string_view text);
 
 // The caption an edit has on its page, without the closing ":" ("Tambah
