@@ -405,9 +405,8 @@ QTableWidget* createGradeTable(MainControls& c, QWidget& window)
     setGradeCells(*grid, designGradeCells());
     setUpGradeGrid(*grid);
     grid->raise(); // drawn above the pages when shown
-    // Last in the tab order, after the buttons below the pages.
-    QWidget::setTabOrder(c.bbtnCetak, grid);
     c.StringGrid1 = grid;
+    setTabOrders(c); // last, after the buttons below the pages
     return grid;
 }
 
